@@ -1,0 +1,10 @@
+// How the stand-in's mexErrMsgTxt ends a call: an exception that unwinds
+// through the module's frames back to standinCall, as a real host's does.
+#ifndef QUAT_HOST_STANDIN_ERROR_H
+#define QUAT_HOST_STANDIN_ERROR_H
+
+#include "standin.h"
+
+extern "C" STANDIN_API MEX_NORETURN void standinRaise(const char *message);
+
+#endif

@@ -1,0 +1,167 @@
+// libmx of the stand-in host: arrays held exactly as the interface describes
+// them (extents, class, complexity, contiguous column-major data), each data
+// block exactly as large as its elements, with no slack after it.
+#include <atomic>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "error.h"
+#include "standin.h"
+
+struct mxArray_tag {
+  mxClassID classid;
+  bool complex;
+  bool sparse;
+  int ndim;
+  int *dims;                    // ndim extents, at least two
+  size_t count;                 // elements held in each of data and imag
+  void *realBlock, *imagBlock;  // as allocated
+  void *data, *imag;            // realBlock / imagBlock + the data offset
+};
+
+namespace {
+
+struct HostError {
+  std::string message;
+};
+
+std::atomic<long> liveArrays{0};
+std::atomic<size_t> dataOffset{0};
+std::atomic<int> fillByte{-1};
+thread_local std::string lastMessage;
+
+// Allocates count elements of size bytes; returns false when that is more
+// than the machine can give.
+bool allocate(size_t count, size_t size, void **block, void **data) {
+  *block = nullptr;
+  *data = nullptr;
+  if (count == 0) return true;
+  const size_t offset = dataOffset.load();
+  if (size != 0 && count > (SIZE_MAX - offset) / size) return false;
+  const size_t bytes = count * size;
+  auto *raw = static_cast<unsigned char *>(std::malloc(offset + bytes));
+  if (raw == nullptr) return false;
+  const int fill = fillByte.load();
+  std::memset(raw + offset, fill < 0 ? 0 : fill, bytes);
+  *block = raw;
+  *data = raw + offset;
+  return true;
+}
+
+mxArray *create(mxClassID classid, int ndim, const int *dims, mxComplexity complexity, bool sparse,
+                size_t count) {
+  const size_t size = standinElementSize(classid);
+  auto *array = static_cast<mxArray *>(std::calloc(1, sizeof(mxArray)));
+  if (array == nullptr) standinRaise("Out of memory.");
+  array->classid = classid;
+  array->complex = complexity == mxCOMPLEX;
+  array->sparse = sparse;
+  array->ndim = ndim;
+  array->dims = static_cast<int *>(std::malloc(sizeof(int) * static_cast<size_t>(ndim)));
+  array->count = count;
+  bool ok = array->dims != nullptr && allocate(count, size, &array->realBlock, &array->data);
+  if (ok && array->complex) ok = allocate(count, size, &array->imagBlock, &array->imag);
+  if (!ok) {
+    std::free(array->realBlock);
+    std::free(array->dims);
+    std::free(array);
+    standinRaise("Out of memory.");
+  }
+  for (int d = 0; d < ndim; ++d) array->dims[d] = dims[d];
+  ++liveArrays;
+  return array;
+}
+
+}  // namespace
+
+extern "C" {
+
+void standinRaise(const char *message) { throw HostError{message}; }
+
+const char *standinCall(MexFunction f, int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[]) {
+  try {
+    f(nlhs, plhs, nrhs, prhs);
+  } catch (const HostError &error) {
+    lastMessage = error.message;
+    return lastMessage.c_str();
+  }
+  return nullptr;
+}
+
+size_t standinElementSize(mxClassID classid) {
+  switch (classid) {
+    case mxDOUBLE_CLASS:
+    case mxINT64_CLASS:
+    case mxUINT64_CLASS: return 8;
+    case mxSINGLE_CLASS:
+    case mxINT32_CLASS:
+    case mxUINT32_CLASS: return 4;
+    case mxINT16_CLASS:
+    case mxUINT16_CLASS:
+    case mxCHAR_CLASS: return 2;
+    case mxINT8_CLASS:
+    case mxUINT8_CLASS:
+    case mxLOGICAL_CLASS: return 1;
+    default: return 0;
+  }
+}
+
+mxArray *mxCreateNumericArray_700(int ndim, const int *dims, mxClassID classid,
+                                  mxComplexity complexity) {
+  // As a MATLAB host does: negative extents count as 0, trailing singleton
+  // extents past the second are dropped, and there are at least two.
+  int kept[64] = {1, 1};
+  int n = 2;
+  if (ndim > 64) standinRaise("Too many dimensions.");
+  for (int d = 0; d < ndim; ++d) kept[d] = dims[d] < 0 ? 0 : dims[d];
+  if (ndim > n) n = ndim;
+  while (n > 2 && kept[n - 1] == 1) --n;
+  size_t count = 1;
+  for (int d = 0; d < n; ++d) {
+    const size_t extent = static_cast<size_t>(kept[d]);
+    if (extent != 0 && count > SIZE_MAX / extent) standinRaise("Out of memory.");
+    count *= extent;
+  }
+  return create(classid, n, kept, complexity, false, count);
+}
+
+mxArray *standinCreateSparse(mxClassID classid, int m, int n, size_t nzmax,
+                             mxComplexity complexity) {
+  const int dims[2] = {m < 0 ? 0 : m, n < 0 ? 0 : n};
+  return create(classid, 2, dims, complexity, true, nzmax);
+}
+
+void mxDestroyArray(mxArray *array) {
+  if (array == nullptr) return;
+  std::free(array->realBlock);
+  std::free(array->imagBlock);
+  std::free(array->dims);
+  std::free(array);
+  --liveArrays;
+}
+
+long standinLiveArrays(void) { return liveArrays.load(); }
+void standinSetDataOffset(size_t bytes) { dataOffset = bytes; }
+void standinSetFillByte(int byte) { fillByte = byte; }
+void *standinGetImagData(const mxArray *array) { return array->imag; }
+
+int mxGetNumberOfDimensions_700(const mxArray *array) { return array->ndim; }
+const int *mxGetDimensions_700(const mxArray *array) { return array->dims; }
+size_t mxGetM(const mxArray *array) { return static_cast<size_t>(array->dims[0]); }
+
+size_t mxGetN(const mxArray *array) {
+  size_t n = 1;
+  for (int d = 1; d < array->ndim; ++d) n *= static_cast<size_t>(array->dims[d]);
+  return n;
+}
+
+bool mxIsDouble(const mxArray *array) { return array->classid == mxDOUBLE_CLASS; }
+bool mxIsSingle(const mxArray *array) { return array->classid == mxSINGLE_CLASS; }
+bool mxIsComplex(const mxArray *array) { return array->complex; }
+bool mxIsSparse(const mxArray *array) { return array->sparse; }
+mxClassID mxGetClassID(const mxArray *array) { return array->classid; }
+void *mxGetData(const mxArray *array) { return array->data; }
+
+}  // extern "C"

@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds everything and runs every test.
+set -euo pipefail
+cd "$(dirname "$0")"
+source cmake/deps.sh
+deps_install
+cmake --preset release
+cmake --build --preset release
+ctest --preset release

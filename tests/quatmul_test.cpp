@@ -1,0 +1,344 @@
+// quatmul through its built module file and the stand-in host.
+#include <cmath>
+#include <functional>
+#include <limits>
+
+#include "harness.h"
+
+using harness::Array;
+using harness::call;
+using harness::classOf;
+using harness::Outcome;
+
+namespace {
+
+const char *const kInputs = "input arguments: A B (A and B are MxNx3 or MxNx4 matrices)";
+const char *const kOutputs = "Wrong number of output arguments.";
+const char *const kShape = "A and B have to be MxNx3 or MxNx4 matrices";
+const char *const kClass = "Only float and double input arguments are supported.";
+const char *const kReal = "only real data allowed";
+const char *const kSameClass = "A and B have to be of the same class";
+const char *const kSparse = "only full (non-sparse) data allowed";
+
+Array real(mxClassID c, std::initializer_list<int> e) { return Array(c, e); }
+Array cplx(mxClassID c, std::initializer_list<int> e) { return Array(c, e, mxCOMPLEX); }
+
+struct Refusal {
+  const char *name;
+  int nlhs;
+  std::function<std::vector<Array>()> inputs;
+  const char *message;
+};
+
+std::vector<Array> inputs() { return {}; }
+template <class... Rest>
+std::vector<Array> inputs(Array first, Rest... rest) {
+  std::vector<Array> list;
+  list.push_back(std::move(first));
+  (list.push_back(std::move(rest)), ...);
+  return list;
+}
+
+const mxClassID D = mxDOUBLE_CLASS, S = mxSINGLE_CLASS, I32 = mxINT32_CLASS;
+
+// In the order the checks are tried: each case passes every check before
+// the one it fails.
+const Refusal kRefusals[] = {
+    {"no inputs", 1, [] { return inputs(); }, kInputs},
+    {"one input", 1,
+     [] {
+       return inputs(real(D, {2, 3, 4}));
+     },
+     kInputs},
+    {"three inputs and two outputs", 2,
+     [] {
+       return inputs(real(D, {2, 3, 4}), real(D, {2, 3, 4}), real(D, {2, 3, 4}));
+     },
+     kInputs},
+    {"one malformed input", 0, [] { return inputs(cplx(I32, {2})); }, kInputs},
+    {"two outputs", 2,
+     [] {
+       return inputs(real(D, {2, 3, 4}), real(D, {2, 3, 4}));
+     },
+     kOutputs},
+    {"two outputs, A malformed", 2, [] { return inputs(real(I32, {2}), real(D, {2})); }, kOutputs},
+    {"A two-dimensional", 1,
+     [] {
+       return inputs(real(D, {2, 3}), real(D, {2, 3}));
+     },
+     kShape},
+    {"A MxNx2", 1,
+     [] {
+       return inputs(real(D, {2, 3, 2}), real(D, {2, 3, 2}));
+     },
+     kShape},
+    {"A MxNx5", 1,
+     [] {
+       return inputs(real(S, {2, 3, 5}), real(S, {2, 3, 5}));
+     },
+     kShape},
+    {"A MxNx3x2", 1,
+     [] {
+       return inputs(real(D, {2, 3, 3, 2}), real(D, {2, 3, 3, 2}));
+     },
+     kShape},
+    {"A two-dimensional int32", 1,
+     [] {
+       return inputs(real(I32, {2, 3}), real(I32, {2, 3}));
+     },
+     kShape},
+    {"A MxNx5 complex", 1,
+     [] {
+       return inputs(cplx(S, {2, 3, 5}), real(S, {2, 3, 5}));
+     },
+     kShape},
+    {"B with 3 planes, A with 4", 1,
+     [] {
+       return inputs(real(D, {2, 3, 4}), real(D, {2, 3, 3}));
+     },
+     kShape},
+    {"B of another row count", 1,
+     [] {
+       return inputs(real(D, {2, 3, 4}), real(D, {3, 2, 4}));
+     },
+     kShape},
+    {"B of another column count", 1,
+     [] {
+       return inputs(real(D, {2, 3, 4}), real(D, {2, 2, 4}));
+     },
+     kShape},
+    {"A int32", 1,
+     [] {
+       return inputs(real(I32, {2, 3, 3}), real(I32, {2, 3, 3}));
+     },
+     kClass},
+    {"A complex int32", 1,
+     [] {
+       return inputs(cplx(I32, {2, 3, 3}), real(D, {2, 3, 3}));
+     },
+     kClass},
+    {"A logical", 1,
+     [] {
+       return inputs(real(mxLOGICAL_CLASS, {2, 3, 4}), real(D, {2, 3, 4}));
+     },
+     kClass},
+    {"A complex single", 1,
+     [] {
+       return inputs(cplx(S, {2, 3, 4}), real(S, {2, 3, 4}));
+     },
+     kReal},
+    {"A complex, B int32", 1,
+     [] {
+       return inputs(cplx(D, {2, 3, 4}), real(I32, {2, 3, 4}));
+     },
+     kReal},
+    {"B single, A double", 1,
+     [] {
+       return inputs(real(D, {2, 3, 3}), real(S, {2, 3, 3}));
+     },
+     kSameClass},
+    {"B double, A single", 1,
+     [] {
+       return inputs(real(S, {2, 3, 3}), real(D, {2, 3, 3}));
+     },
+     kSameClass},
+    {"B int32", 1,
+     [] {
+       return inputs(real(D, {2, 3, 4}), real(I32, {2, 3, 4}));
+     },
+     kSameClass},
+    {"B sparse logical", 1,
+     [] {
+       return inputs(real(D, {2, 3, 3}), Array::sparse(mxLOGICAL_CLASS, 2, 9, 1));
+     },
+     kSameClass},
+    {"B sparse", 1,
+     [] {
+       return inputs(real(D, {2, 3, 3}), Array::sparse(D, 2, 9, 2));
+     },
+     kSparse},
+    {"B sparse complex", 1,
+     [] {
+       return inputs(real(D, {2, 3, 3}), Array::sparse(D, 2, 9, 2, mxCOMPLEX));
+     },
+     kSparse},
+    {"B complex", 1,
+     [] {
+       return inputs(real(S, {2, 3, 4}), cplx(S, {2, 3, 4}));
+     },
+     kReal},
+    {"B complex, no output", 0,
+     [] {
+       return inputs(real(D, {1, 1, 3}), cplx(D, {1, 1, 3}));
+     },
+     kReal},
+};
+
+TEST(QuatmulRefusals, EachRaisesItsMessageAndCreatesNothing) {
+  for (const Refusal &refusal : kRefusals) {
+    SCOPED_TRACE(refusal.name);
+    std::vector<Array> in = refusal.inputs();
+    std::vector<const mxArray *> prhs;
+    for (const Array &a : in) prhs.push_back(a.get());
+    const Outcome outcome = call(refusal.nlhs, prhs);
+    EXPECT_TRUE(outcome.raised);
+    EXPECT_EQ(outcome.message, refusal.message);
+    EXPECT_FALSE(outcome.slotTouched);
+    EXPECT_EQ(outcome.arraysCreated, 0);
+  }
+}
+
+template <class T>
+struct Product {
+  const char *name;
+  std::vector<T> a, b;  // one quaternion each, 3 or 4 components
+  std::vector<T> c;     // the full quaternion expected
+};
+
+template <class T>
+std::vector<Product<T>> productCases() {
+  // 2^53 in double, 2^24 in single: adding 1 to it is lost in rounding.
+  const T h = std::ldexp(T(1), std::numeric_limits<T>::digits);
+  const T z = T(0);
+  return {
+      {"(1,2,3,4)(5,6,7,8)", {1, 2, 3, 4}, {5, 6, 7, 8}, {-60, 12, 30, 24}},
+      {"i j = k", {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}},
+      {"j i = -k", {0, 0, 1, 0}, {0, 1, 0, 0}, {0, 0, 0, -1}},
+      {"zero full quaternions", {z, z, z, z}, {z, z, z, z}, {z, z, z, z}},
+      {"signed zeros kept", {1, 0, 0, 0}, {2, -z, 3, -4}, {2, z, 3, -4}},
+      {"grouping, full", {h, -1, -1, 0}, {1, 1, 1, 0}, {h, h - 1, h - 1, z}},
+      {"pure (1,2,3)(4,5,6)", {1, 2, 3}, {4, 5, 6}, {-32, -3, 6, -3}},
+      {"pure i i = -1", {1, 0, 0}, {1, 0, 0}, {-1, z, z, z}},
+      {"zero pure quaternions", {z, z, z}, {z, z, z}, {-z, z, z, z}},
+      {"grouping, pure", {h, 1, 1}, {-1, -1, -1}, {h, z, h - 1, -(h - 1)}},
+  };
+}
+
+template <class T>
+void checkProducts() {
+  for (const Product<T> &product : productCases<T>()) {
+    SCOPED_TRACE(std::string(product.name) + (sizeof(T) == 8 ? ", double" : ", single"));
+    const int K = static_cast<int>(product.a.size());
+    Array A(classOf<T>(), {1, 1, K}), B(classOf<T>(), {1, 1, K});
+    A.set(product.a);
+    B.set(product.b);
+    const Outcome outcome = call(1, {&A, &B});
+    ASSERT_FALSE(outcome.raised) << outcome.message;
+    EXPECT_EQ(mxGetClassID(outcome.result.get()), classOf<T>());
+    EXPECT_EQ(outcome.result.extents(), (std::vector<int>{1, 1, 4}));
+    EXPECT_TRUE(harness::sameElements(product.c, outcome.result.data<T>()));
+  }
+}
+
+TEST(QuatmulProducts, DocumentedCasesBitForBit) {
+  checkProducts<double>();
+  checkProducts<float>();
+}
+
+// The plain scalar formulas, one position at a time.
+template <class T>
+std::vector<T> referenceProduct(int K, const std::vector<T> &a, const std::vector<T> &b, size_t P) {
+  std::vector<T> c(4 * P);
+  for (size_t p = 0; p < P; ++p) {
+    if (K == 4) {
+      const T a0 = a[p], a1 = a[p + P], a2 = a[p + 2 * P], a3 = a[p + 3 * P];
+      const T b0 = b[p], b1 = b[p + P], b2 = b[p + 2 * P], b3 = b[p + 3 * P];
+      c[p] = ((a0 * b0 - a1 * b1) - a2 * b2) - a3 * b3;
+      c[p + P] = ((a1 * b0 + a0 * b1) + a2 * b3) - a3 * b2;
+      c[p + 2 * P] = ((a0 * b2 - a1 * b3) + a2 * b0) + a3 * b1;
+      c[p + 3 * P] = ((a1 * b2 + a0 * b3) - a2 * b1) + a3 * b0;
+    } else {
+      const T a0 = a[p], a1 = a[p + P], a2 = a[p + 2 * P];
+      const T b0 = b[p], b1 = b[p + P], b2 = b[p + 2 * P];
+      c[p] = ((-(a0 * b0)) - a1 * b1) - a2 * b2;
+      c[p + P] = a1 * b2 - a2 * b1;
+      c[p + 2 * P] = a2 * b0 - a0 * b2;
+      c[p + 3 * P] = a0 * b1 - a1 * b0;
+    }
+  }
+  return c;
+}
+
+// Random data rich in special values, at sizes that are no multiple of any
+// vector width, with inputs and result aligned only to their element size:
+// every element must match the reference bit for bit, and the inputs must
+// come back unchanged.
+template <class T>
+void checkAgainstReference(size_t offset) {
+  std::mt19937_64 random(20261218 + offset);
+  standinSetFillByte(0x5A);  // an element the module fails to write shows
+  for (int K : {3, 4}) {
+    for (auto [M, N] : harness::oddSizes()) {
+      SCOPED_TRACE(::testing::Message()
+                   << M << "x" << N << "x" << K << (sizeof(T) == 8 ? " double" : " single")
+                   << ", data offset " << offset);
+      const size_t P = static_cast<size_t>(M) * N;
+      standinSetDataOffset(offset);
+      Array A(classOf<T>(), {M, N, K}), B(classOf<T>(), {M, N, K});
+      const std::vector<T> a = harness::specialRichValues<T>(K * P, random);
+      const std::vector<T> b = harness::specialRichValues<T>(K * P, random);
+      A.set(a);
+      B.set(b);
+      const Outcome outcome = call(1, {&A, &B});
+      standinSetDataOffset(0);
+      ASSERT_FALSE(outcome.raised) << outcome.message;
+      ASSERT_EQ(outcome.result.extents(), (std::vector<int>{M, N, 4}));
+      EXPECT_TRUE(harness::sameElements(referenceProduct(K, a, b, P), outcome.result.data<T>()));
+      EXPECT_EQ(std::memcmp(A.data<T>(), a.data(), a.size() * sizeof(T)), 0) << "A changed";
+      EXPECT_EQ(std::memcmp(B.data<T>(), b.data(), b.size() * sizeof(T)), 0) << "B changed";
+    }
+  }
+  standinSetFillByte(-1);
+}
+
+TEST(QuatmulDifferential, MatchesScalarReferenceOnSpecialValues) {
+  checkAgainstReference<double>(0);
+  checkAgainstReference<double>(sizeof(double));
+  checkAgainstReference<float>(0);
+  checkAgainstReference<float>(sizeof(float));
+}
+
+TEST(QuatmulCalls, NoOutputRequestedStillFillsSlotZero) {
+  Array A(mxSINGLE_CLASS, {1, 1, 4}), B(mxSINGLE_CLASS, {1, 1, 4});
+  A.set<float>({0, 1, 0, 0});
+  B.set<float>({0, 0, 1, 0});
+  const Outcome outcome = call(0, {&A, &B});
+  ASSERT_FALSE(outcome.raised) << outcome.message;
+  ASSERT_TRUE(outcome.slotTouched);
+  EXPECT_TRUE(harness::sameElements<float>({0, 0, 0, 1}, outcome.result.data<float>()));
+}
+
+TEST(QuatmulCalls, TwoDimensionalBIsReadAsPlanesInStorageOrder) {
+  std::mt19937_64 random(7);
+  const std::vector<double> a = harness::specialRichValues<double>(2 * 3 * 3, random);
+  const std::vector<double> b = harness::specialRichValues<double>(2 * 3 * 3, random);
+  Array A(mxDOUBLE_CLASS, {2, 3, 3}), B3(mxDOUBLE_CLASS, {2, 3, 3}), B2(mxDOUBLE_CLASS, {2, 9});
+  A.set(a);
+  B3.set(b);
+  B2.set(b);
+  const Outcome flat = call(1, {&A, &B2});
+  ASSERT_FALSE(flat.raised) << flat.message;
+  EXPECT_EQ(flat.result.extents(), (std::vector<int>{2, 3, 4}));
+  EXPECT_TRUE(harness::sameElements(referenceProduct(3, a, b, 6), flat.result.data<double>()));
+}
+
+TEST(QuatmulCalls, EmptyArraysGiveEmptyResults) {
+  struct Empty {
+    mxClassID classid;
+    std::vector<int> a, b, result;
+  };
+  const Empty cases[] = {
+      {mxDOUBLE_CLASS, {0, 5, 3}, {0, 15}, {0, 5, 4}},
+      {mxSINGLE_CLASS, {4, 0, 4}, {4, 0, 4}, {4, 0, 4}},
+      {mxDOUBLE_CLASS, {0, 0, 4}, {0, 0, 4}, {0, 0, 4}},
+  };
+  for (const Empty &e : cases) {
+    Array A(e.classid, e.a), B(e.classid, e.b);
+    const Outcome outcome = call(1, {&A, &B});
+    ASSERT_FALSE(outcome.raised) << outcome.message;
+    EXPECT_EQ(outcome.result.extents(), e.result);
+    EXPECT_EQ(mxGetClassID(outcome.result.get()), e.classid);
+  }
+}
+
+}  // namespace
