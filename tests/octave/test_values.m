@@ -1,0 +1,89 @@
+## Both modules, through Octave, bit for bit against Octave's own
+## element-wise arithmetic written out in the modules' grouping, on seeded
+## random data rich in special values, in both classes and with both plane
+## counts; then the documented cases.
+1;
+
+rand ("twister", 20261218);
+sizes = [1 1; 7 13; 33 5; 1 37; 64 1; 100 101];
+for cls = {"double", "single"}
+  for K = [3 4]
+    for s = 1:rows (sizes)
+      sz = [sizes(s, :), K];
+      A = quat_random (cls{1}, sz);
+      B = quat_random (cls{1}, sz);
+      [ok, why] = quat_same_bits (quatmul (A, B), quat_ref_quatmul (A, B));
+      quat_expect (ok, "quatmul, random %s %s: %s", cls{1}, mat2str (sz), why);
+      [ok, why] = quat_same_bits (signum (A), quat_ref_signum (A));
+      quat_expect (ok, "signum, random %s %s: %s", cls{1}, mat2str (sz), why);
+    endfor
+  endfor
+endfor
+
+## The documented products: {A, B, C} as rows of components.
+products = {
+  [1 2 3 4],        [5 6 7 8],     [-60 12 30 24]
+  [0 1 0 0],        [0 0 1 0],     [0 0 0 1]
+  [0 0 1 0],        [0 1 0 0],     [0 0 0 -1]
+  [1 2 3],          [4 5 6],       [-32 -3 6 -3]
+  [1 0 0],          [1 0 0],       [-1 0 0 0]
+  [0 0 0],          [0 0 0],       [-0 0 0 0]
+  [0 0 0 0],        [0 0 0 0],     [0 0 0 0]
+  [1 0 0 0],        [2 -0 3 -4],   [2 0 3 -4]
+  [2^53 -1 -1 0],   [1 1 1 0],     [2^53, 2^53-1, 2^53-1, 0]
+  [2^53 1 1],       [-1 -1 -1],    [2^53, 0, 2^53-1, -(2^53-1)]
+};
+products_single = {
+  [2^24 -1 -1 0],   [1 1 1 0],     [2^24, 2^24-1, 2^24-1, 0]
+  [2^24 1 1],       [-1 -1 -1],    [2^24, 0, 2^24-1, -(2^24-1)]
+};
+for cls = {"double", "single"}
+  table = products;
+  if (strcmp (cls{1}, "single"))
+    table = [products(1:8, :); products_single];
+  endif
+  for c = 1:rows (table)
+    A = cast (reshape (table{c, 1}, 1, 1, []), cls{1});
+    B = cast (reshape (table{c, 2}, 1, 1, []), cls{1});
+    C = cast (reshape (table{c, 3}, 1, 1, []), cls{1});
+    [ok, why] = quat_same_bits (quatmul (A, B), C);
+    quat_expect (ok, "quatmul %s %s * %s: %s", cls{1}, mat2str (table{c, 1}),
+                 mat2str (table{c, 2}), why);
+  endfor
+endfor
+
+## The documented signums: {A, S}, the expected quotients computed in the
+## class itself (a quotient of two exact values is the nearest one).
+for cls = {"double", "single"}
+  t = @(x) cast (x, cls{1});
+  table = {
+    t([3 4 0]),          t([3 4 0]) ./ t(5)
+    t([1 2 2]),          t([1 2 2]) ./ t(3)
+    t([3 0 4 12]),       t([3 0 4 12]) ./ t(13)
+    t([-0 3 4]),         t([-0 3 4]) ./ t(5)
+    t([0 0 0]),          t([0 0 0])
+    t([-0 -0 -0]),       t([0 0 0])
+    t([0 0 0 0]),        t([0 0 0 0])
+    t([1 2 2 NaN]),      t([0 0 0 0])
+    t([Inf 1 -2]),       t([NaN 0 -0])
+    t([-Inf 1 -2]),      t([NaN 0 -0])
+  };
+  if (strcmp (cls{1}, "double"))
+    table = [table; {
+      [1e200 0 0],        [0 0 0]
+      [1e-200 0 0],       [0 0 0]
+      [3*2^25 1 1],       [1, 1 / (3*2^25), 1 / (3*2^25)]}];
+  else
+    table = [table; {
+      single([1e20 -1 0]),  single([0 -0 0])
+      single([1e-30 0 0]),  single([0 0 0])
+      single([3*2^11+2 1 1]), single([1, 1, 1]) ./ single([1, 3*2^11+2, 3*2^11+2])}];
+  endif
+  for c = 1:rows (table)
+    A = reshape (table{c, 1}, 1, 1, []);
+    [ok, why] = quat_same_bits (signum (A), reshape (table{c, 2}, 1, 1, []));
+    quat_expect (ok, "signum %s %s: %s", cls{1}, mat2str (double (table{c, 1})), why);
+  endfor
+endfor
+
+quat_finish ();
