@@ -3,6 +3,7 @@
 # missing. Sourced by build.sh and test.sh; needs root (or sudo) only when
 # something is missing.
 deps_packages=(cmake ninja-build g++ lld binutils libgtest-dev)
+deps_packages+=(octave octave-quaternion)  # GNU Octave (octave-cli) and its quaternion package: the Octave host's tests and the demo
 
 deps_install() {
   local missing=()
