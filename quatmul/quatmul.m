@@ -35,6 +35,9 @@
 %     A and B have to be MxNx3 or MxNx4 matrices
 %         A is not M-by-N-by-3 or M-by-N-by-4, or B has another row count or
 %         another number of elements
+%     array extent exceeds 2^31-1 (2147483647): too large for this function
+%         in GNU Octave, with the shape check: an extent of A exceeds
+%         2^31 - 1, more than the module's 32-bit extents can hold
 %     Only float and double input arguments are supported.
 %         A is neither double nor single
 %     only real data allowed
