@@ -3,6 +3,7 @@
 # missing. Sourced by build.sh and test.sh; needs root (or sudo) only when
 # something is missing.
 deps_packages=(cmake ninja-build g++ lld binutils libgtest-dev)
+deps_packages+=(g++-mingw-w64-x86-64 wine64 googletest)  # Windows modules: cross compiler, Wine for their tests, GoogleTest sources to build for Windows
 
 deps_install() {
   local missing=()

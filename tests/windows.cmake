@@ -16,8 +16,10 @@ if(NOT GTest_FOUND)
   if(MINGW)
     # This compiler's win32 thread model has no std::mutex, which GoogleTest's
     # Notification uses: it gets one built on a Windows event instead.
-    include(CheckCXXSymbolExists)
-    check_cxx_symbol_exists(std::mutex::lock mutex QUAT_HAVE_STD_MUTEX)
+    include(CheckCXXSourceCompiles)
+    check_cxx_source_compiles("#include <mutex>
+                               int main() { std::mutex m; m.lock(); m.unlock(); }"
+                              QUAT_HAVE_STD_MUTEX)
     if(NOT QUAT_HAVE_STD_MUTEX)
       target_compile_options(gtest PUBLIC
                              "SHELL:-include ${CMAKE_CURRENT_SOURCE_DIR}/win32_notification.h")
