@@ -32,7 +32,8 @@ case $command in
   start)
     mkdir -p "$prefix"
     # The server detaches itself; its output must not hold CTest's pipes.
-    "$wineserver" -p </dev/null >/dev/null 2>&1
+    # It fails when one already serves the prefix, which is as good.
+    "$wineserver" -p </dev/null >/dev/null 2>&1 || true
     # Wine's own processes (services.exe and the like) start with the first
     # program and live as long as the server: started here, detached, they
     # hold no test's output open. The first start creates the prefix.
@@ -41,6 +42,7 @@ case $command in
     ;;
   stop)
     "$wineserver" -k 2>/dev/null || true
+    "$wineserver" -w 2>/dev/null || true
     ;;
   *)
     echo "usage: $0 run|start|stop PREFIX [PROGRAM ARG...]" >&2
