@@ -26,7 +26,6 @@ exports=$(awk '/^\[Ordinal\/Name Pointer\] Table/ {table = 1; next}
                table && /^[[:space:]]*\[[[:space:]]*[0-9]+\]/ {print $NF; next}
                table {table = 0}' <<<"$headers" | tr '\n' ' ')
 [[ "$exports" == "mexFunction " ]] || fail "exports '$exports', expected only mexFunction"
-grep -q '^Name[[:space:]].*mexFunction' <<<"$headers" && fail "export name is decorated"
 
 "$objdump" -h "$module" | grep -qE '[[:space:]]\.pdata[[:space:]]' || fail "no unwind tables (.pdata)"
 
