@@ -7,3 +7,8 @@ deps_install
 cmake --preset release
 cmake --build --preset release
 ctest --preset release
+
+# The Windows modules, cross-built with MinGW-w64; their tests run under Wine.
+cmake --preset windows
+cmake --build --preset windows
+ctest --preset windows

@@ -5,6 +5,9 @@
 # exporting only mexFunction (version MEX on Linux), every other symbol
 # local, no SONAME, no RPATH, linked against the host's libmx and libmex and
 # the C library only (plus LIBRARIES), each operation rounded on its own.
+# On Windows: NAME.mexw64, a DLL exporting only mexFunction by its plain
+# name and importing only libmx.dll, libmex.dll, KERNEL32.dll and the C
+# runtime DLL.
 #
 # The host libraries are the stand-in's (host/standin), or those of a real
 # MATLAB installation when Matlab_ROOT_DIR is given.
@@ -22,12 +25,14 @@ set(MEX_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/mex)
 # GNU ld and gold add an absolute symbol named after each version node to
 # the dynamic symbol table; lld does not, so mexFunction stays the only
 # symbol the module defines.
-include(CheckLinkerFlag)
-check_linker_flag(CXX -fuse-ld=lld MEX_HAVE_LLD)
-if(MEX_HAVE_LLD)
-  set(MEX_LINKER_OPTIONS -fuse-ld=lld)
-else()
-  message(WARNING "lld not found: the modules will also define the version symbol MEX")
+if(NOT WIN32)
+  include(CheckLinkerFlag)
+  check_linker_flag(CXX -fuse-ld=lld MEX_HAVE_LLD)
+  if(MEX_HAVE_LLD)
+    set(MEX_LINKER_OPTIONS -fuse-ld=lld)
+  else()
+    message(WARNING "lld not found: the modules will also define the version symbol MEX")
+  endif()
 endif()
 
 function(add_mex_module name)
@@ -38,16 +43,36 @@ function(add_mex_module name)
   add_library(${name} MODULE ${ARG_SOURCES})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/host)
   target_compile_definitions(${name} PRIVATE ${ARG_DEFINITIONS})
-  target_compile_options(${name} PRIVATE -ffp-contract=off -fno-fast-math)
+  if(MSVC)
+    target_compile_options(${name} PRIVATE /fp:precise)
+  else()
+    target_compile_options(${name} PRIVATE -ffp-contract=off -fno-fast-math)
+  endif()
   set_target_properties(${name} PROPERTIES
     PREFIX ""
     OUTPUT_NAME ${ARG_OUTPUT_NAME}
+    LIBRARY_OUTPUT_DIRECTORY ${MEX_OUTPUT_DIRECTORY})
+  if(WIN32)
+    # mexFunction is exported by its declaration (dllexport in mex.h) and
+    # nothing else is. The C runtime DLL holds the maths functions. With
+    # MinGW, libgcc and libstdc++ are linked in: the DLL then needs none of
+    # their DLLs, and Windows unwinds through its frames from the system's
+    # unwind tables (.pdata), whichever runtime the host throws with.
+    set_target_properties(${name} PROPERTIES SUFFIX .mexw64)
+    list(REMOVE_ITEM ARG_LIBRARIES m)
+    if(MINGW)
+      target_link_options(${name} PRIVATE -static-libgcc -static-libstdc++
+                          -Wl,--exclude-all-symbols)
+    endif()
+    target_link_libraries(${name} PRIVATE ${MEX_HOST_LIBRARIES} ${ARG_LIBRARIES})
+    return()
+  endif()
+  set_target_properties(${name} PROPERTIES
     SUFFIX .mexa64
     CXX_VISIBILITY_PRESET hidden
     VISIBILITY_INLINES_HIDDEN ON
     SKIP_BUILD_RPATH ON
     INSTALL_RPATH ""
-    LIBRARY_OUTPUT_DIRECTORY ${MEX_OUTPUT_DIRECTORY}
     LINK_DEPENDS ${PROJECT_SOURCE_DIR}/cmake/mex.map)
   # No C++ runtime, no libgcc (its unwinder must be the host's): the module
   # references only the host libraries and the C library, and -z defs makes

@@ -17,7 +17,10 @@ std::string path;
 MexFunction load(const std::string &file) {
 #ifdef _WIN32
   HMODULE handle = LoadLibraryA(file.c_str());
-  if (handle == nullptr) return nullptr;
+  if (handle == nullptr) {
+    std::fprintf(stderr, "LoadLibrary failed with error %lu\n", GetLastError());
+    return nullptr;
+  }
   return reinterpret_cast<MexFunction>(
       reinterpret_cast<void *>(GetProcAddress(handle, "mexFunction")));
 #else
