@@ -7,3 +7,13 @@ deps_install
 cmake --preset release
 cmake --build --preset release
 ctest --preset release
+
+# Robustness: the whole test suite again with ASan and UBSan (preset asan),
+# then each module's libFuzzer target for a bounded time (preset fuzz). The
+# release run above has already run the test programs under valgrind.
+cmake --preset asan
+cmake --build --preset asan
+ctest --preset asan
+cmake --preset fuzz
+cmake --build --preset fuzz
+fuzz/run.sh build-fuzz 45

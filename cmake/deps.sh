@@ -3,6 +3,7 @@
 # missing. Sourced by build.sh and test.sh; needs root (or sudo) only when
 # something is missing.
 deps_packages=(cmake ninja-build g++ lld binutils libgtest-dev)
+deps_packages+=(clang libclang-rt-14-dev valgrind)  # sanitizer and fuzz builds, memory checking
 
 deps_install() {
   local missing=()
