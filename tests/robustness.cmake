@@ -11,7 +11,7 @@ endforeach()
 # valgrind's memcheck, any invalid read or write, use of an uninitialised
 # value or definite leak failing it. The arrays past the 32-bit bound are
 # left out: valgrind cannot map their address range.
-if(NOT QUAT_SANITIZE)
+if(NOT QUAT_SANITIZE AND NOT WIN32)
   find_program(VALGRIND_COMMAND valgrind)
   if(VALGRIND_COMMAND)
     foreach(pair IN ITEMS quatmul_tests:quatmul signum_tests:signum
