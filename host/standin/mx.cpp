@@ -119,6 +119,7 @@ bool createAliased(mxArray *array, size_t plane, size_t period) {
   if (array->mapped != 0 && array->complex &&
       allocateAliased(array->count, size, plane, period, &array->imagBlock) == 0) {
     munmap(array->realBlock, array->mapped);
+    array->realBlock = nullptr;
     array->mapped = 0;
   }
   array->data = array->realBlock;
