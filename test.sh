@@ -12,3 +12,13 @@ ctest --preset release
 cmake --preset windows
 cmake --build --preset windows
 ctest --preset windows
+
+# Robustness: the whole test suite again with ASan and UBSan (preset asan),
+# then each module's libFuzzer target for a bounded time (preset fuzz). The
+# release run above has already run the test programs under valgrind.
+cmake --preset asan
+cmake --build --preset asan
+ctest --preset asan
+cmake --preset fuzz
+cmake --build --preset fuzz
+fuzz/run.sh build-fuzz 45

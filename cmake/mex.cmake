@@ -77,8 +77,14 @@ function(add_mex_module name)
   # No C++ runtime, no libgcc (its unwinder must be the host's): the module
   # references only the host libraries and the C library, and -z defs makes
   # anything else a link error rather than a load failure.
+  # A sanitizer build leaves the sanitizer runtime (and libFuzzer's coverage
+  # hooks) to the program that loads the module, so there -z defs is off.
+  set(no_undefined -Wl,-z,defs)
+  if(QUAT_SANITIZE)
+    set(no_undefined)
+  endif()
   target_link_options(${name} PRIVATE
-    ${MEX_LINKER_OPTIONS} -nodefaultlibs -Wl,-z,defs -Wl,--no-as-needed
+    ${MEX_LINKER_OPTIONS} -nodefaultlibs ${no_undefined} -Wl,--no-as-needed
     -Wl,--version-script=${PROJECT_SOURCE_DIR}/cmake/mex.map)
   target_link_libraries(${name} PRIVATE ${MEX_HOST_LIBRARIES} ${ARG_LIBRARIES} c)
 endfunction()

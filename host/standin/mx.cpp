@@ -10,6 +10,11 @@
 #include "error.h"
 #include "standin.h"
 
+#ifdef __linux__
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
+
 struct mxArray_tag {
   mxClassID classid;
   bool complex;
@@ -19,6 +24,7 @@ struct mxArray_tag {
   size_t count;                 // elements held in each of data and imag
   void *realBlock, *imagBlock;  // as allocated
   void *data, *imag;            // realBlock / imagBlock + the data offset
+  size_t mapped;                // bytes mapped for each block of an aliased array, else 0
 };
 
 namespace {
@@ -30,6 +36,7 @@ struct HostError {
 std::atomic<long> liveArrays{0};
 std::atomic<size_t> dataOffset{0};
 std::atomic<int> fillByte{-1};
+std::atomic<size_t> aliasPeriod{0};
 thread_local std::string lastMessage;
 
 // Allocates count elements of size bytes; returns false when that is more
@@ -50,8 +57,84 @@ bool allocate(size_t count, size_t size, void **block, void **data) {
   return true;
 }
 
+#ifdef __linux__
+// Maps count elements of size bytes as planes of plane elements, every page
+// of plane k an alias of buffer k of period bytes: element i of a plane is
+// element i mod (period / size) of its buffer. Returns the bytes mapped, or
+// 0 when the shape does not fit the period or the address space is short.
+size_t allocateAliased(size_t count, size_t size, size_t plane, size_t period, void **block) {
+  const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+  if (size == 0 || plane == 0 || period == 0 || period % page != 0 || period % size != 0 ||
+      plane > SIZE_MAX / size || count % plane != 0)
+    return 0;
+  const size_t planeBytes = plane * size, bytes = count * size, planes = count / plane;
+  if (planeBytes % period != 0 || planes > SIZE_MAX / period) return 0;
+  const int fd = memfd_create("standin-aliased", MFD_CLOEXEC);
+  if (fd < 0) return 0;
+  void *base = MAP_FAILED;
+  if (ftruncate(fd, static_cast<off_t>(planes * period)) == 0)
+    base = mmap(nullptr, bytes, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+  bool ok = base != MAP_FAILED;
+  auto *bytesBase = static_cast<unsigned char *>(base);
+  for (size_t k = 0; ok && k < planes; ++k)
+    for (size_t at = 0; ok && at < planeBytes; at += period)
+      ok = mmap(bytesBase + k * planeBytes + at, period, PROT_READ | PROT_WRITE,
+                MAP_SHARED | MAP_FIXED | MAP_POPULATE, fd,
+                static_cast<off_t>(k * period)) != MAP_FAILED;
+  close(fd);
+  if (!ok) {
+    if (base != MAP_FAILED) munmap(base, bytes);
+    return 0;
+  }
+  const int fill = fillByte.load();
+  if (fill >= 0)
+    for (size_t k = 0; k < planes; ++k) std::memset(bytesBase + k * planeBytes, fill, period);
+  *block = base;
+  return bytes;
+}
+#endif
+
+void release(mxArray *array) {
+#ifdef __linux__
+  if (array->mapped != 0) {
+    if (array->realBlock != nullptr) munmap(array->realBlock, array->mapped);
+    if (array->imagBlock != nullptr) munmap(array->imagBlock, array->mapped);
+    std::free(array->dims);
+    std::free(array);
+    return;
+  }
+#endif
+  std::free(array->realBlock);
+  std::free(array->imagBlock);
+  std::free(array->dims);
+  std::free(array);
+}
+
+// An array whose every plane of plane elements aliases a buffer of period
+// bytes; false when that cannot be had.
+bool createAliased(mxArray *array, size_t plane, size_t period) {
+#ifdef __linux__
+  const size_t size = standinElementSize(array->classid);
+  array->mapped = allocateAliased(array->count, size, plane, period, &array->realBlock);
+  if (array->mapped != 0 && array->complex &&
+      allocateAliased(array->count, size, plane, period, &array->imagBlock) == 0) {
+    munmap(array->realBlock, array->mapped);
+    array->realBlock = nullptr;
+    array->mapped = 0;
+  }
+  array->data = array->realBlock;
+  array->imag = array->imagBlock;
+  return array->mapped != 0;
+#else
+  (void)array;
+  (void)plane;
+  (void)period;
+  return false;
+#endif
+}
+
 mxArray *create(mxClassID classid, int ndim, const int *dims, mxComplexity complexity, bool sparse,
-                size_t count) {
+                size_t count, size_t period = 0) {
   const size_t size = standinElementSize(classid);
   auto *array = static_cast<mxArray *>(std::calloc(1, sizeof(mxArray)));
   if (array == nullptr) standinRaise("Out of memory.");
@@ -61,12 +144,17 @@ mxArray *create(mxClassID classid, int ndim, const int *dims, mxComplexity compl
   array->ndim = ndim;
   array->dims = static_cast<int *>(std::malloc(sizeof(int) * static_cast<size_t>(ndim)));
   array->count = count;
-  bool ok = array->dims != nullptr && allocate(count, size, &array->realBlock, &array->data);
-  if (ok && array->complex) ok = allocate(count, size, &array->imagBlock, &array->imag);
+  bool ok = array->dims != nullptr;
+  if (ok && period != 0 && count != 0) {
+    // Aliased planes of the first two extents' product.
+    const size_t plane = static_cast<size_t>(dims[0]) * static_cast<size_t>(dims[1]);
+    ok = createAliased(array, plane, period);
+  } else {
+    ok = ok && allocate(count, size, &array->realBlock, &array->data);
+    if (ok && array->complex) ok = allocate(count, size, &array->imagBlock, &array->imag);
+  }
   if (!ok) {
-    std::free(array->realBlock);
-    std::free(array->dims);
-    std::free(array);
+    release(array);
     standinRaise("Out of memory.");
   }
   for (int d = 0; d < ndim; ++d) array->dims[d] = dims[d];
@@ -108,8 +196,12 @@ size_t standinElementSize(mxClassID classid) {
   }
 }
 
-mxArray *mxCreateNumericArray_700(int ndim, const int *dims, mxClassID classid,
-                                  mxComplexity complexity) {
+}  // extern "C"
+
+namespace {
+
+mxArray *createNumeric(int ndim, const int *dims, mxClassID classid, mxComplexity complexity,
+                       size_t period) {
   // As a MATLAB host does: negative extents count as 0, trailing singleton
   // extents past the second are dropped, and there are at least two.
   int kept[64] = {1, 1};
@@ -124,7 +216,34 @@ mxArray *mxCreateNumericArray_700(int ndim, const int *dims, mxClassID classid,
     if (extent != 0 && count > SIZE_MAX / extent) standinRaise("Out of memory.");
     count *= extent;
   }
-  return create(classid, n, kept, complexity, false, count);
+  return create(classid, n, kept, complexity, false, count, period);
+}
+
+}  // namespace
+
+extern "C" {
+
+mxArray *mxCreateNumericArray_700(int ndim, const int *dims, mxClassID classid,
+                                  mxComplexity complexity) {
+  return createNumeric(ndim, dims, classid, complexity, aliasPeriod.load());
+}
+
+mxArray *standinCreateAliased(mxClassID classid, int ndim, const int *dims, size_t period) {
+  if (period == 0) return nullptr;
+  try {
+    return createNumeric(ndim, dims, classid, mxREAL, period);
+  } catch (const HostError &) {
+    return nullptr;
+  }
+}
+
+int standinSetAliasPeriod(size_t period) {
+  aliasPeriod = period;
+#ifdef __linux__
+  return 1;
+#else
+  return period == 0;
+#endif
 }
 
 mxArray *standinCreateSparse(mxClassID classid, int m, int n, size_t nzmax,
@@ -135,10 +254,7 @@ mxArray *standinCreateSparse(mxClassID classid, int m, int n, size_t nzmax,
 
 void mxDestroyArray(mxArray *array) {
   if (array == nullptr) return;
-  std::free(array->realBlock);
-  std::free(array->imagBlock);
-  std::free(array->dims);
-  std::free(array);
+  release(array);
   --liveArrays;
 }
 

@@ -52,6 +52,27 @@ STANDIN_API void standinSetFillByte(int byte);
 /* Bytes per element of a class, 0 for a class without numeric data. */
 STANDIN_API size_t standinElementSize(mxClassID classid);
 
+/* Arrays past the 32-bit bound without the memory they would take (Linux
+ * only). The data of an aliased array of extents M x N x ... is planes of
+ * P = M*N elements, and every page of plane k is mapped onto one buffer of
+ * period bytes of that plane's own, so element i of plane k always equals
+ * element i mod (period / element size) of plane k: writing the first
+ * elements of a plane sets the whole plane. period must be a multiple of the
+ * page size and P times the element size a multiple of period. The data
+ * offset setting does not apply; the fill byte does.
+ *
+ * standinCreateAliased makes a real numeric array of that kind (extents as
+ * for mxCreateNumericArray_700); it returns NULL where the address space
+ * (or the platform) does not allow it. */
+STANDIN_API mxArray *standinCreateAliased(mxClassID classid, int ndim, const int *dims,
+                                          size_t period);
+
+/* From now on every array a module creates with mxCreateNumericArray_700 is
+ * aliased with this period (0, the default, turns this off); a creation the
+ * period does not fit raises "Out of memory.". Returns 0 where aliasing is
+ * not available. */
+STANDIN_API int standinSetAliasPeriod(size_t period);
+
 #ifdef __cplusplus
 }
 #endif

@@ -1,0 +1,32 @@
+# Included by tests/CMakeLists.txt: the modules from several threads at once
+# and on arrays past the 32-bit bound, and the test programs under valgrind.
+find_package(Threads REQUIRED)
+add_module_test(quatmul_robust_tests quatmul_robust_test.cpp quatmul)
+add_module_test(signum_robust_tests signum_robust_test.cpp signum)
+foreach(program IN ITEMS quatmul_robust_tests signum_robust_tests)
+  target_link_libraries(${program} PRIVATE Threads::Threads)
+endforeach()
+
+# Memory checking of the plain build: every test program once under
+# valgrind's memcheck, any invalid read or write, use of an uninitialised
+# value or definite leak failing it. The arrays past the 32-bit bound are
+# left out: valgrind cannot map their address range.
+if(NOT QUAT_SANITIZE AND NOT WIN32)
+  find_program(VALGRIND_COMMAND valgrind)
+  if(VALGRIND_COMMAND)
+    foreach(pair IN ITEMS quatmul_tests:quatmul signum_tests:signum
+                          quatmul_robust_tests:quatmul signum_robust_tests:signum)
+      string(REPLACE ":" ";" pair ${pair})
+      list(GET pair 0 program)
+      list(GET pair 1 module)
+      add_test(NAME ${program}_memcheck
+               COMMAND ${VALGRIND_COMMAND} --tool=memcheck --error-exitcode=1 --leak-check=full
+                       --errors-for-leak-kinds=definite --show-leak-kinds=definite -q
+                       $<TARGET_FILE:${program}> --gtest_filter=-*Beyond32Bit*
+                       $<TARGET_FILE:${module}>)
+      set_tests_properties(${program}_memcheck PROPERTIES LABELS memcheck)
+    endforeach()
+  else()
+    message(STATUS "valgrind not found: no memory checking of the test programs")
+  endif()
+endif()
