@@ -38,7 +38,9 @@ function(add_mex_module name)
   add_library(${name} MODULE ${ARG_SOURCES})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/host)
   target_compile_definitions(${name} PRIVATE ${ARG_DEFINITIONS})
-  target_compile_options(${name} PRIVATE -ffp-contract=off -fno-fast-math)
+  # -Wno-psabi: the kernels pass 32-byte vectors between inline functions, whose
+  # calling convention never crosses the module boundary.
+  target_compile_options(${name} PRIVATE -ffp-contract=off -fno-fast-math -Wno-psabi)
   set_target_properties(${name} PROPERTIES
     PREFIX ""
     OUTPUT_NAME ${ARG_OUTPUT_NAME}

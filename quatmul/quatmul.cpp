@@ -6,6 +6,14 @@
 // k of position p is element p + k·P. Every product and sum is rounded to the
 // element type on its own, grouped exactly as written, with no fused
 // multiply-add: this fixes the result bit for bit.
+//
+// These rules hold lane by lane, so the kernels compute several positions at
+// once: the formulas are written once, generic over the lane type, and run
+// on AVX2 vectors where the CPU has them, on SSE2 vectors otherwise, and on
+// single elements for the last few positions. Built with SSE2_ONLY defined,
+// the module leaves the AVX2 path out (a variant for tests and benchmarks).
+#include <cpuid.h>
+
 #include <cstddef>
 
 #include "mex.h"
@@ -67,6 +75,24 @@ void _mexFunction(int, mxArray *plhs[], int, const mxArray *prhs[]) {
     multiplyFull(a, b, c, M, N);
 }
 
+// A lane type holds one element of a plane (T itself) or a vector of Bytes
+// bytes holding the elements of consecutive positions (16: SSE2, 32: AVX2).
+// Its + - * are the element type's own operations, lane by lane.
+template <class T, int Bytes>
+using Lanes __attribute__((vector_size(Bytes))) = T;
+
+// Loads and stores that need no alignment beyond the element size.
+template <class V, class T>
+inline V load(const T *p) {
+  V v;
+  __builtin_memcpy(&v, p, sizeof v);
+  return v;
+}
+template <class V, class T>
+inline void store(T *p, V v) {
+  __builtin_memcpy(p, &v, sizeof v);
+}
+
 // The product (a0 + a1·i + a2·j + a3·k)·(b0 + b1·i + b2·j + b3·k).
 template <class T>
 inline void quaternionMultiply(T a0, T a1, T a2, T a3, T b0, T b1, T b2, T b3, T *c0, T *c1, T *c2,
@@ -77,30 +103,99 @@ inline void quaternionMultiply(T a0, T a1, T a2, T a3, T b0, T b1, T b2, T b3, T
   *c3 = ((a1 * b2 + a0 * b3) - a2 * b1) + a3 * b0;
 }
 
-// P and the plane offsets in 64 bits, so that arrays whose last plane starts
-// past 2^31 - 1 are served as well.
-template <class T>
-void multiplyFull(const T *a, const T *b, T *c, int M, int N) {
-  const std::ptrdiff_t P = static_cast<std::ptrdiff_t>(M) * static_cast<std::ptrdiff_t>(N);
-  for (std::ptrdiff_t p = 0; p < P; ++p)
-    quaternionMultiply(a[p], a[p + P], a[p + 2 * P], a[p + 3 * P], b[p], b[p + P], b[p + 2 * P],
-                       b[p + 3 * P], &c[p], &c[p + P], &c[p + 2 * P], &c[p + 3 * P]);
-}
-
 // The product of the pure quaternions (0, a) and (0, b): minus the dot
 // product, then the cross product a × b. The leading -(a0·b0) flips the sign
 // of the rounded product, so two zero vectors give a scalar part of -0.
 template <class T>
+inline void pureQuaternionMultiply(T a0, T a1, T a2, T b0, T b1, T b2, T *c0, T *c1, T *c2, T *c3) {
+  *c0 = ((-(a0 * b0)) - a1 * b1) - a2 * b2;
+  *c1 = a1 * b2 - a2 * b1;
+  *c2 = a2 * b0 - a0 * b2;
+  *c3 = a0 * b1 - a1 * b0;
+}
+
+// Positions p, p + 1, ... of the P, as many lanes of V at a time as fit
+// before P; returns the first position left over.
+template <class V, class T>
+inline std::ptrdiff_t multiplyFullFrom(std::ptrdiff_t p, const T *a, const T *b, T *c,
+                                       std::ptrdiff_t P) {
+  constexpr std::ptrdiff_t W = sizeof(V) / sizeof(T);
+  for (; P - p >= W; p += W) {
+    V c0, c1, c2, c3;
+    quaternionMultiply(load<V>(a + p), load<V>(a + p + P), load<V>(a + p + 2 * P),
+                       load<V>(a + p + 3 * P), load<V>(b + p), load<V>(b + p + P),
+                       load<V>(b + p + 2 * P), load<V>(b + p + 3 * P), &c0, &c1, &c2, &c3);
+    store(c + p, c0);
+    store(c + p + P, c1);
+    store(c + p + 2 * P, c2);
+    store(c + p + 3 * P, c3);
+  }
+  return p;
+}
+
+template <class V, class T>
+inline std::ptrdiff_t multiplyPureFrom(std::ptrdiff_t p, const T *a, const T *b, T *c,
+                                       std::ptrdiff_t P) {
+  constexpr std::ptrdiff_t W = sizeof(V) / sizeof(T);
+  for (; P - p >= W; p += W) {
+    V c0, c1, c2, c3;
+    pureQuaternionMultiply(load<V>(a + p), load<V>(a + p + P), load<V>(a + p + 2 * P),
+                           load<V>(b + p), load<V>(b + p + P), load<V>(b + p + 2 * P), &c0, &c1,
+                           &c2, &c3);
+    store(c + p, c0);
+    store(c + p + P, c1);
+    store(c + p + 2 * P, c2);
+    store(c + p + 3 * P, c3);
+  }
+  return p;
+}
+
+// The same loops compiled for AVX2, called only where cpuHasAvx2() says so.
+template <class T>
+__attribute__((target("avx2"))) std::ptrdiff_t multiplyFullAvx2(const T *a, const T *b, T *c,
+                                                                std::ptrdiff_t P) {
+  return multiplyFullFrom<Lanes<T, 32>>(0, a, b, c, P);
+}
+template <class T>
+__attribute__((target("avx2"))) std::ptrdiff_t multiplyPureAvx2(const T *a, const T *b, T *c,
+                                                                std::ptrdiff_t P) {
+  return multiplyPureFrom<Lanes<T, 32>>(0, a, b, c, P);
+}
+
+// Whether this CPU, and the operating system that saves its registers, run
+// AVX2. Asked on every call: it costs far less than the arrays.
+inline bool cpuHasAvx2() {
+  unsigned a, b, c, d;
+  if (!__get_cpuid(1, &a, &b, &c, &d) || !(c & bit_OSXSAVE) || !(c & bit_AVX)) return false;
+  unsigned saved, high;
+  __asm__("xgetbv" : "=a"(saved), "=d"(high) : "c"(0));
+  if ((saved & 6) != 6) return false;  // XMM and YMM state
+  return __get_cpuid_count(7, 0, &a, &b, &c, &d) && (b & bit_AVX2);
+}
+
+// P and the plane offsets in 64 bits, so that arrays whose last plane starts
+// past 2^31 - 1 are served as well. The widest vectors first, then SSE2
+// vectors, then single positions: every position gets the same arithmetic.
+template <class T>
+void multiplyFull(const T *a, const T *b, T *c, int M, int N) {
+  const std::ptrdiff_t P = static_cast<std::ptrdiff_t>(M) * static_cast<std::ptrdiff_t>(N);
+  std::ptrdiff_t p = 0;
+#ifndef SSE2_ONLY
+  if (cpuHasAvx2()) p = multiplyFullAvx2(a, b, c, P);
+#endif
+  p = multiplyFullFrom<Lanes<T, 16>>(p, a, b, c, P);
+  multiplyFullFrom<T>(p, a, b, c, P);
+}
+
+template <class T>
 void multiplyPure(const T *a, const T *b, T *c, int M, int N) {
   const std::ptrdiff_t P = static_cast<std::ptrdiff_t>(M) * static_cast<std::ptrdiff_t>(N);
-  for (std::ptrdiff_t p = 0; p < P; ++p) {
-    const T a0 = a[p], a1 = a[p + P], a2 = a[p + 2 * P];
-    const T b0 = b[p], b1 = b[p + P], b2 = b[p + 2 * P];
-    c[p] = ((-(a0 * b0)) - a1 * b1) - a2 * b2;
-    c[p + P] = a1 * b2 - a2 * b1;
-    c[p + 2 * P] = a2 * b0 - a0 * b2;
-    c[p + 3 * P] = a0 * b1 - a1 * b0;
-  }
+  std::ptrdiff_t p = 0;
+#ifndef SSE2_ONLY
+  if (cpuHasAvx2()) p = multiplyPureAvx2(a, b, c, P);
+#endif
+  p = multiplyPureFrom<Lanes<T, 16>>(p, a, b, c, P);
+  multiplyPureFrom<T>(p, a, b, c, P);
 }
 
 }  // namespace
