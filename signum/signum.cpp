@@ -131,7 +131,7 @@ inline std::ptrdiff_t normalizeFullFrom(std::ptrdiff_t p, const T *a, T *r, std:
   return p;
 }
 
-// The same loops compiled for AVX2, called only where cpuHasAvx2() says so.
+// The same loops compiled for AVX2, called only where useAvx2() says so.
 template <class T>
 __attribute__((target("avx2"))) std::ptrdiff_t normalizePureAvx2(const T *a, T *r,
                                                                  std::ptrdiff_t P) {
@@ -143,15 +143,23 @@ __attribute__((target("avx2"))) std::ptrdiff_t normalizeFullAvx2(const T *a, T *
   return normalizeFullFrom<Lanes<T, 32>>(0, a, r, P);
 }
 
-// Whether this CPU, and the operating system that saves its registers, run
-// AVX2. Asked on every call: it costs far less than the arrays.
-inline bool cpuHasAvx2() {
+// Whether P positions are worth the AVX2 path: whether there are enough of
+// them, and this CPU, and the operating system that saves its registers, run
+// AVX2. Asked on every call, for nothing is kept between calls. In a virtual
+// machine each cpuid is a trip to the hypervisor (about 2 µs measured here),
+// longer than SSE2 vectors take for a few thousand positions, so smaller
+// arrays are not worth asking about. Every CPU with AVX has cpuid leaf 7.
+inline bool useAvx2(std::ptrdiff_t P) {
+  constexpr std::ptrdiff_t fewestPositions = 8192;
+  if (P < fewestPositions) return false;
   unsigned a, b, c, d;
-  if (!__get_cpuid(1, &a, &b, &c, &d) || !(c & bit_OSXSAVE) || !(c & bit_AVX)) return false;
+  __cpuid(1, a, b, c, d);
+  if (!(c & bit_OSXSAVE) || !(c & bit_AVX)) return false;
   unsigned saved, high;
   __asm__("xgetbv" : "=a"(saved), "=d"(high) : "c"(0));
   if ((saved & 6) != 6) return false;  // XMM and YMM state
-  return __get_cpuid_count(7, 0, &a, &b, &c, &d) && (b & bit_AVX2);
+  __cpuid_count(7, 0, a, b, c, d);
+  return (b & bit_AVX2) != 0;
 }
 
 // P and the plane offsets in 64 bits, so that arrays whose last plane starts
@@ -162,7 +170,7 @@ void normalizePure(const T *a, T *r, int M, int N) {
   const std::ptrdiff_t P = static_cast<std::ptrdiff_t>(M) * static_cast<std::ptrdiff_t>(N);
   std::ptrdiff_t p = 0;
 #ifndef SSE2_ONLY
-  if (cpuHasAvx2()) p = normalizePureAvx2(a, r, P);
+  if (useAvx2(P)) p = normalizePureAvx2(a, r, P);
 #endif
   p = normalizePureFrom<Lanes<T, 16>>(p, a, r, P);
   normalizePureFrom<T>(p, a, r, P);
@@ -173,7 +181,7 @@ void normalizeFull(const T *a, T *r, int M, int N) {
   const std::ptrdiff_t P = static_cast<std::ptrdiff_t>(M) * static_cast<std::ptrdiff_t>(N);
   std::ptrdiff_t p = 0;
 #ifndef SSE2_ONLY
-  if (cpuHasAvx2()) p = normalizeFullAvx2(a, r, P);
+  if (useAvx2(P)) p = normalizeFullAvx2(a, r, P);
 #endif
   p = normalizeFullFrom<Lanes<T, 16>>(p, a, r, P);
   normalizeFullFrom<T>(p, a, r, P);
