@@ -14,6 +14,7 @@
 #include <dlfcn.h>
 #include <malloc.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -84,14 +85,14 @@ void moduleCall(benchmark::State &state, MexFunction f, Operation op, std::ptrdi
   const mxArray *inputs[2] = {hostArray(planes.a, planes.K, P), nullptr};
   const int nrhs = isProduct(op) ? 2 : 1;
   if (nrhs == 2) inputs[1] = hostArray(planes.b, planes.K, P);
-  for (auto _ : state) {
+  timeCalls(state, [&] {
     mxArray *outputs[1] = {nullptr};
     if (const char *message = standinCall(f, 1, outputs, nrhs, inputs)) {
-      state.SkipWithError(message);
-      break;
+      std::fprintf(stderr, "%s\n", message);
+      std::exit(1);
     }
     mxDestroyArray(outputs[0]);
-  }
+  });
   for (const mxArray *input : inputs) mxDestroyArray(const_cast<mxArray *>(input));
   setCounters(state, P, bytesPerPosition(isProduct(op), planes.K, sizeof(T)));
 }
@@ -100,10 +101,8 @@ void moduleCall(benchmark::State &state, MexFunction f, Operation op, std::ptrdi
 template <class T>
 void scalarLoop(benchmark::State &state, Operation op, std::ptrdiff_t P) {
   const Planes<T> &planes = planesFor<T>(planesOf(op), P);
-  const mxClassID classid = sizeof(T) == 8 ? mxDOUBLE_CLASS : mxSINGLE_CLASS;
-  const int extents[3] = {static_cast<int>(P), 1, isProduct(op) ? 4 : planes.K};
-  for (auto _ : state) {
-    mxArray *result = mxCreateNumericArray_700(3, extents, classid, mxREAL);
+  timeCalls(state, [&] {
+    mxArray *result = freshArray<T>(P, isProduct(op) ? 4 : planes.K);
     T *r = static_cast<T *>(mxGetData(result));
     switch (op) {
       case kFull: scalarMultiplyFull(planes.a.data(), planes.b.data(), r, P); break;
@@ -113,7 +112,7 @@ void scalarLoop(benchmark::State &state, Operation op, std::ptrdiff_t P) {
     }
     benchmark::ClobberMemory();
     mxDestroyArray(result);
-  }
+  });
   setCounters(state, P, bytesPerPosition(isProduct(op), planes.K, sizeof(T)));
 }
 
@@ -130,6 +129,7 @@ void registerCase(Operation op, std::ptrdiff_t P, const std::map<std::string, Me
   const std::string module = isProduct(op) ? "quatmul" : "signum";
   const std::pair<const char *, std::string> variants[] = {{"limit", "movement"},
                                                            {"limit_sse2", "movement_sse2"},
+                                                           {"limit_nt", "movement_nt"},
                                                            {"module", module},
                                                            {"sse2", module + "_sse2"}};
   for (const auto &[variant, file] : variants) {
@@ -172,17 +172,48 @@ class SummaryReporter : public benchmark::ConsoleReporter {
 
   void Finalize() override {
     ConsoleReporter::Finalize();
-    std::printf("\n%-32s %10s %8s %9s\n", "case", "ns/pos", "GB/s", "vs limit");
+    // operation/type/implementation/positions, ordered by operation, type,
+    // size and implementation as registered
+    struct Key {
+      std::string op, type, impl;
+      double positions;
+      const Entry *entry;
+    };
+    std::vector<Key> keys;
     for (const auto &[name, entry] : entries_) {
-      // operation/type/implementation/positions: the limit of the same size
       const size_t first = name.find('/'), second = name.find('/', first + 1),
                    third = name.find('/', second + 1);
-      const std::string limit = name.substr(0, second + 1) + "limit" + name.substr(third);
-      const auto found = entries_.find(limit);
-      std::printf("%-32s %10.3f %8.2f", name.c_str(), entry.nsPerPosition,
-                  entry.bytes / entry.nsPerPosition);
-      if (found != entries_.end())
-        std::printf(" %9.2f", found->second.nsPerPosition / entry.nsPerPosition);
+      keys.push_back({name.substr(0, first), name.substr(first + 1, second - first - 1),
+                      name.substr(second + 1, third - second - 1),
+                      std::strtod(name.c_str() + third + 1, nullptr), &entry});
+    }
+    const auto rank = [](const std::string &s, std::initializer_list<const char *> order) {
+      int i = 0;
+      for (const char *o : order) {
+        if (s == o) return i;
+        ++i;
+      }
+      return i;
+    };
+    const auto tuple = [&](const Key &k) {
+      return std::make_tuple(rank(k.op, {"full", "pure", "signum4", "signum3"}),
+                             rank(k.type, {"double", "single"}), k.positions,
+                             rank(k.impl, {"limit", "limit_sse2", "limit_nt", "module", "sse2",
+                                           "scalar", "eigen", "boost"}));
+    };
+    std::sort(keys.begin(), keys.end(),
+              [&](const Key &x, const Key &y) { return tuple(x) < tuple(y); });
+    std::printf("\n%-34s %10s %8s %9s\n", "case", "ns/pos", "GB/s", "vs limit");
+    for (const Key &k : keys) {
+      const Entry *limit = nullptr;
+      for (const Key &l : keys)
+        if (l.op == k.op && l.type == k.type && l.positions == k.positions && l.impl == "limit")
+          limit = l.entry;
+      const std::string name = k.op + "/" + k.type + "/" + k.impl + "/" +
+                               std::to_string(static_cast<long long>(k.positions));
+      std::printf("%-34s %10.3f %8.2f", name.c_str(), k.entry->nsPerPosition,
+                  k.entry->bytes / k.entry->nsPerPosition);
+      if (limit) std::printf(" %9.2f", limit->nsPerPosition / k.entry->nsPerPosition);
       std::printf("\n");
     }
   }
@@ -225,7 +256,8 @@ int main(int argc, char **argv) {
   const std::map<std::string, MexFunction> files = {
       {"quatmul", load(QUATMUL_FILE)},           {"signum", load(SIGNUM_FILE)},
       {"quatmul_sse2", load(QUATMUL_SSE2_FILE)}, {"signum_sse2", load(SIGNUM_SSE2_FILE)},
-      {"movement", load(MOVEMENT_FILE)},         {"movement_sse2", load(MOVEMENT_SSE2_FILE)}};
+      {"movement", load(MOVEMENT_FILE)},         {"movement_sse2", load(MOVEMENT_SSE2_FILE)},
+      {"movement_nt", load(MOVEMENT_NT_FILE)}};
   for (std::ptrdiff_t P : sizes)
     for (Operation op : {kFull, kSignum4, kPure, kSignum3}) {
       registerCase<double>(op, P, files);

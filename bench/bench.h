@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <vector>
 
+#include "standin.h"
+
 namespace bench {
 
 // K planes of P elements of A and of B, random values of ordinary size.
@@ -24,13 +26,30 @@ constexpr double bytesPerPosition(bool product, int K, std::size_t elementSize) 
   return static_cast<double>((product ? 2 * K + 4 : 2 * K) * elementSize);
 }
 
+// Calls call() once untimed, so that the first touches of fresh memory are
+// not what is measured, then times its calls.
+template <class Call>
+void timeCalls(benchmark::State &state, Call &&call) {
+  call();
+  for (auto _ : state) call();
+}
+
+// A fresh host array of P×1×K elements of T, as the modules create their
+// results (the host fills it with zeros); the caller destroys it.
+template <class T>
+mxArray *freshArray(std::ptrdiff_t P, int K) {
+  const int extents[3] = {static_cast<int>(P), 1, K};
+  return mxCreateNumericArray_700(3, extents, sizeof(T) == 8 ? mxDOUBLE_CLASS : mxSINGLE_CLASS,
+                                  mxREAL);
+}
+
 // Positions and bytes per position of the case, and items (positions) per
 // second, for the reports.
 void setCounters(benchmark::State &state, std::ptrdiff_t P, double bytesPerPosition);
 
 // The peers, on their own arrays of quaternions made from the planes once
-// (untimed); each iteration writes a fresh array of results. A pure
-// quaternion becomes a full one with a zero scalar part.
+// (untimed); each call writes its results into a fresh host array, like the
+// modules. A pure quaternion becomes a full one with a zero scalar part.
 template <class T>
 void eigenProduct(benchmark::State &state, const Planes<T> &planes);
 template <class T>

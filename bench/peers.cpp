@@ -2,7 +2,7 @@
 // Boost.Math's quaternion types, over arrays of quaternions.
 #include <Eigen/Geometry>
 #include <boost/math/quaternion.hpp>
-#include <memory>
+#include <new>
 
 #include "bench.h"
 
@@ -35,12 +35,13 @@ void eigenProduct(benchmark::State &state, const Planes<T> &planes) {
   const std::vector<Q> a = eigenArray(planes.a, planes.K, planes.P);
   const std::vector<Q> b = eigenArray(planes.b, planes.K, planes.P);
   const std::ptrdiff_t P = planes.P;
-  for (auto _ : state) {
-    std::unique_ptr<Q[]> c(new Q[P]);
-    for (std::ptrdiff_t p = 0; p < P; ++p) c[p] = a[p] * b[p];
-    benchmark::DoNotOptimize(c.get());
+  timeCalls(state, [&] {
+    mxArray *result = freshArray<T>(P, 4);
+    Q *c = static_cast<Q *>(mxGetData(result));
+    for (std::ptrdiff_t p = 0; p < P; ++p) new (c + p) Q(a[p] * b[p]);
     benchmark::ClobberMemory();
-  }
+    mxDestroyArray(result);
+  });
   setCounters(state, P, bytesPerPosition(true, planes.K, sizeof(T)));
 }
 
@@ -49,12 +50,13 @@ void eigenNormalize(benchmark::State &state, const Planes<T> &planes) {
   using Q = Eigen::Quaternion<T>;
   const std::vector<Q> a = eigenArray(planes.a, planes.K, planes.P);
   const std::ptrdiff_t P = planes.P;
-  for (auto _ : state) {
-    std::unique_ptr<Q[]> r(new Q[P]);
-    for (std::ptrdiff_t p = 0; p < P; ++p) r[p] = a[p].normalized();
-    benchmark::DoNotOptimize(r.get());
+  timeCalls(state, [&] {
+    mxArray *result = freshArray<T>(P, 4);
+    Q *r = static_cast<Q *>(mxGetData(result));
+    for (std::ptrdiff_t p = 0; p < P; ++p) new (r + p) Q(a[p].normalized());
     benchmark::ClobberMemory();
-  }
+    mxDestroyArray(result);
+  });
   setCounters(state, P, bytesPerPosition(false, planes.K, sizeof(T)));
 }
 
@@ -70,12 +72,13 @@ void boostProduct(benchmark::State &state, const Planes<T> &planes) {
     b[p] = Q(component(planes.b, K, P, p, 0), component(planes.b, K, P, p, 1),
              component(planes.b, K, P, p, 2), component(planes.b, K, P, p, 3));
   }
-  for (auto _ : state) {
-    std::unique_ptr<Q[]> c(new Q[P]);
-    for (std::ptrdiff_t p = 0; p < P; ++p) c[p] = a[p] * b[p];
-    benchmark::DoNotOptimize(c.get());
+  timeCalls(state, [&] {
+    mxArray *result = freshArray<T>(P, 4);
+    Q *c = static_cast<Q *>(mxGetData(result));
+    for (std::ptrdiff_t p = 0; p < P; ++p) new (c + p) Q(a[p] * b[p]);
     benchmark::ClobberMemory();
-  }
+    mxDestroyArray(result);
+  });
   setCounters(state, P, bytesPerPosition(true, K, sizeof(T)));
 }
 
