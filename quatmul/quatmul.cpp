@@ -13,8 +13,10 @@
 // single elements for the last few positions. Built with SSE2_ONLY defined,
 // the module leaves the AVX2 path out (a variant for tests and benchmarks).
 #include <cpuid.h>
+#include <immintrin.h>
 
 #include <cstddef>
+#include <cstdint>
 
 #include "mex.h"
 
@@ -93,6 +95,23 @@ inline void store(T *p, V v) {
   __builtin_memcpy(p, &v, sizeof v);
 }
 
+// Streaming (non-temporal) stores of 32 bytes, which write around the
+// caches, to an address aligned to 32 bytes; finishStreaming() orders them
+// before whatever follows. The compiler's builtins, which (unlike the _mm256
+// intrinsics) may stand in an inline function of no particular target: they
+// are compiled where it is inlined, into the AVX2 functions below.
+inline void streamStore(double *p, Lanes<double, 32> v) { __builtin_ia32_movntpd256(p, v); }
+inline void streamStore(float *p, Lanes<float, 32> v) { __builtin_ia32_movntps256(p, v); }
+inline void finishStreaming() { _mm_sfence(); }
+
+template <bool Streaming, class V, class T>
+inline void storeResult(T *p, V v) {
+  if constexpr (Streaming)
+    streamStore(p, v);
+  else
+    store(p, v);
+}
+
 // The product (a0 + a1·i + a2·j + a3·k)·(b0 + b1·i + b2·j + b3·k).
 template <class T>
 inline void quaternionMultiply(T a0, T a1, T a2, T a3, T b0, T b1, T b2, T b3, T *c0, T *c1, T *c2,
@@ -115,51 +134,77 @@ inline void pureQuaternionMultiply(T a0, T a1, T a2, T b0, T b1, T b2, T *c0, T 
 }
 
 // Positions p, p + 1, ... of the P, as many lanes of V at a time as fit
-// before P; returns the first position left over.
-template <class V, class T>
-inline std::ptrdiff_t multiplyFullFrom(std::ptrdiff_t p, const T *a, const T *b, T *c,
-                                       std::ptrdiff_t P) {
+// before end; returns the first position left over.
+template <class V, bool Streaming = false, class T>
+inline std::ptrdiff_t multiplyFullFrom(std::ptrdiff_t p, std::ptrdiff_t end, const T *a, const T *b,
+                                       T *c, std::ptrdiff_t P) {
   constexpr std::ptrdiff_t W = sizeof(V) / sizeof(T);
-  for (; P - p >= W; p += W) {
+  for (; end - p >= W; p += W) {
     V c0, c1, c2, c3;
     quaternionMultiply(load<V>(a + p), load<V>(a + p + P), load<V>(a + p + 2 * P),
                        load<V>(a + p + 3 * P), load<V>(b + p), load<V>(b + p + P),
                        load<V>(b + p + 2 * P), load<V>(b + p + 3 * P), &c0, &c1, &c2, &c3);
-    store(c + p, c0);
-    store(c + p + P, c1);
-    store(c + p + 2 * P, c2);
-    store(c + p + 3 * P, c3);
+    storeResult<Streaming>(c + p, c0);
+    storeResult<Streaming>(c + p + P, c1);
+    storeResult<Streaming>(c + p + 2 * P, c2);
+    storeResult<Streaming>(c + p + 3 * P, c3);
   }
   return p;
 }
 
-template <class V, class T>
-inline std::ptrdiff_t multiplyPureFrom(std::ptrdiff_t p, const T *a, const T *b, T *c,
-                                       std::ptrdiff_t P) {
+template <class V, bool Streaming = false, class T>
+inline std::ptrdiff_t multiplyPureFrom(std::ptrdiff_t p, std::ptrdiff_t end, const T *a, const T *b,
+                                       T *c, std::ptrdiff_t P) {
   constexpr std::ptrdiff_t W = sizeof(V) / sizeof(T);
-  for (; P - p >= W; p += W) {
+  for (; end - p >= W; p += W) {
     V c0, c1, c2, c3;
     pureQuaternionMultiply(load<V>(a + p), load<V>(a + p + P), load<V>(a + p + 2 * P),
                            load<V>(b + p), load<V>(b + p + P), load<V>(b + p + 2 * P), &c0, &c1,
                            &c2, &c3);
-    store(c + p, c0);
-    store(c + p + P, c1);
-    store(c + p + 2 * P, c2);
-    store(c + p + 3 * P, c3);
+    storeResult<Streaming>(c + p, c0);
+    storeResult<Streaming>(c + p + P, c1);
+    storeResult<Streaming>(c + p + 2 * P, c2);
+    storeResult<Streaming>(c + p + 3 * P, c3);
   }
   return p;
 }
 
-// The same loops compiled for AVX2, called only where useAvx2() says so.
+// Where streaming stores start, for a result of K planes of P elements at
+// r, or P for none. A result of more than 32 MiB is past the caches anyway:
+// the benchmark shows streaming it saves reading its lines before they are
+// written, where a smaller one would be slowed. They start at the first
+// position whose elements are 32-byte aligned in every plane, which exists
+// only when a plane's length in bytes is a multiple of 32.
+template <class T>
+inline std::ptrdiff_t streamingStart(const T *r, std::ptrdiff_t P, int K) {
+  constexpr std::ptrdiff_t fewestBytes = std::ptrdiff_t(32) << 20;
+  const std::ptrdiff_t planeBytes = P * static_cast<std::ptrdiff_t>(sizeof(T));
+  const std::uintptr_t misaligned = reinterpret_cast<std::uintptr_t>(r) % 32;
+  if (K * planeBytes < fewestBytes || planeBytes % 32 != 0 || misaligned % sizeof(T) != 0) return P;
+  return static_cast<std::ptrdiff_t>((32 - misaligned) % 32 / sizeof(T));
+}
+
+// The same loops compiled for AVX2, called only where useAvx2() says so;
+// a large result is streamed after the few positions before its alignment.
 template <class T>
 __attribute__((target("avx2"))) std::ptrdiff_t multiplyFullAvx2(const T *a, const T *b, T *c,
                                                                 std::ptrdiff_t P) {
-  return multiplyFullFrom<Lanes<T, 32>>(0, a, b, c, P);
+  const std::ptrdiff_t start = streamingStart(c, P, 4);
+  if (start == P) return multiplyFullFrom<Lanes<T, 32>>(0, P, a, b, c, P);
+  multiplyFullFrom<T>(0, start, a, b, c, P);
+  const std::ptrdiff_t p = multiplyFullFrom<Lanes<T, 32>, true>(start, P, a, b, c, P);
+  finishStreaming();
+  return p;
 }
 template <class T>
 __attribute__((target("avx2"))) std::ptrdiff_t multiplyPureAvx2(const T *a, const T *b, T *c,
                                                                 std::ptrdiff_t P) {
-  return multiplyPureFrom<Lanes<T, 32>>(0, a, b, c, P);
+  const std::ptrdiff_t start = streamingStart(c, P, 4);
+  if (start == P) return multiplyPureFrom<Lanes<T, 32>>(0, P, a, b, c, P);
+  multiplyPureFrom<T>(0, start, a, b, c, P);
+  const std::ptrdiff_t p = multiplyPureFrom<Lanes<T, 32>, true>(start, P, a, b, c, P);
+  finishStreaming();
+  return p;
 }
 
 // Whether P positions are worth the AVX2 path: whether there are enough of
@@ -191,8 +236,8 @@ void multiplyFull(const T *a, const T *b, T *c, int M, int N) {
 #ifndef SSE2_ONLY
   if (useAvx2(P)) p = multiplyFullAvx2(a, b, c, P);
 #endif
-  p = multiplyFullFrom<Lanes<T, 16>>(p, a, b, c, P);
-  multiplyFullFrom<T>(p, a, b, c, P);
+  p = multiplyFullFrom<Lanes<T, 16>>(p, P, a, b, c, P);
+  multiplyFullFrom<T>(p, P, a, b, c, P);
 }
 
 template <class T>
@@ -202,8 +247,8 @@ void multiplyPure(const T *a, const T *b, T *c, int M, int N) {
 #ifndef SSE2_ONLY
   if (useAvx2(P)) p = multiplyPureAvx2(a, b, c, P);
 #endif
-  p = multiplyPureFrom<Lanes<T, 16>>(p, a, b, c, P);
-  multiplyPureFrom<T>(p, a, b, c, P);
+  p = multiplyPureFrom<Lanes<T, 16>>(p, P, a, b, c, P);
+  multiplyPureFrom<T>(p, P, a, b, c, P);
 }
 
 }  // namespace
