@@ -18,7 +18,6 @@
 
 #include <cmath>
 #include <cstddef>
-#include <cstdint>
 
 #include "mex.h"
 
@@ -88,23 +87,6 @@ inline void store(T *p, V v) {
   __builtin_memcpy(p, &v, sizeof v);
 }
 
-// Streaming (non-temporal) stores of 32 bytes, which write around the
-// caches, to an address aligned to 32 bytes; finishStreaming() orders them
-// before whatever follows. The compiler's builtins, which (unlike the _mm256
-// intrinsics) may stand in an inline function of no particular target: they
-// are compiled where it is inlined, into the AVX2 functions below.
-inline void streamStore(double *p, Lanes<double, 32> v) { __builtin_ia32_movntpd256(p, v); }
-inline void streamStore(float *p, Lanes<float, 32> v) { __builtin_ia32_movntps256(p, v); }
-inline void finishStreaming() { _mm_sfence(); }
-
-template <bool Streaming, class V, class T>
-inline void storeResult(T *p, V v) {
-  if constexpr (Streaming)
-    streamStore(p, v);
-  else
-    store(p, v);
-}
-
 // The IEEE square root, exactly rounded, lane by lane. For 32-byte vectors
 // the compiler's builtins, which (unlike the _mm256 intrinsics) may stand in
 // an inline function of no particular target: they are compiled where it is
@@ -117,76 +99,48 @@ inline Lanes<double, 32> squareRoot(Lanes<double, 32> x) { return __builtin_ia32
 inline Lanes<float, 32> squareRoot(Lanes<float, 32> x) { return __builtin_ia32_sqrtps256(x); }
 
 // Positions p, p + 1, ... of the P, as many lanes of V at a time as fit
-// before end; returns the first position left over. Where the norm is not
+// before P; returns the first position left over. Where the norm is not
 // positive (zero or NaN) the quotients are dropped for +0, lane by lane.
-template <class V, bool Streaming = false, class T>
-inline std::ptrdiff_t normalizePureFrom(std::ptrdiff_t p, std::ptrdiff_t end, const T *a, T *r,
-                                        std::ptrdiff_t P) {
+template <class V, class T>
+inline std::ptrdiff_t normalizePureFrom(std::ptrdiff_t p, const T *a, T *r, std::ptrdiff_t P) {
   constexpr std::ptrdiff_t W = sizeof(V) / sizeof(T);
-  for (; end - p >= W; p += W) {
+  for (; P - p >= W; p += W) {
     const V a0 = load<V>(a + p), a1 = load<V>(a + p + P), a2 = load<V>(a + p + 2 * P);
     const V n = squareRoot((a0 * a0 + a1 * a1) + a2 * a2);
     const auto positive = n > 0;
-    storeResult<Streaming>(r + p, positive ? a0 / n : V{});
-    storeResult<Streaming>(r + p + P, positive ? a1 / n : V{});
-    storeResult<Streaming>(r + p + 2 * P, positive ? a2 / n : V{});
+    store(r + p, positive ? a0 / n : V{});
+    store(r + p + P, positive ? a1 / n : V{});
+    store(r + p + 2 * P, positive ? a2 / n : V{});
   }
   return p;
 }
 
-template <class V, bool Streaming = false, class T>
-inline std::ptrdiff_t normalizeFullFrom(std::ptrdiff_t p, std::ptrdiff_t end, const T *a, T *r,
-                                        std::ptrdiff_t P) {
+template <class V, class T>
+inline std::ptrdiff_t normalizeFullFrom(std::ptrdiff_t p, const T *a, T *r, std::ptrdiff_t P) {
   constexpr std::ptrdiff_t W = sizeof(V) / sizeof(T);
-  for (; end - p >= W; p += W) {
+  for (; P - p >= W; p += W) {
     const V a0 = load<V>(a + p), a1 = load<V>(a + p + P), a2 = load<V>(a + p + 2 * P),
             a3 = load<V>(a + p + 3 * P);
     const V n = squareRoot(((a0 * a0 + a1 * a1) + a2 * a2) + a3 * a3);
     const auto positive = n > 0;
-    storeResult<Streaming>(r + p, positive ? a0 / n : V{});
-    storeResult<Streaming>(r + p + P, positive ? a1 / n : V{});
-    storeResult<Streaming>(r + p + 2 * P, positive ? a2 / n : V{});
-    storeResult<Streaming>(r + p + 3 * P, positive ? a3 / n : V{});
+    store(r + p, positive ? a0 / n : V{});
+    store(r + p + P, positive ? a1 / n : V{});
+    store(r + p + 2 * P, positive ? a2 / n : V{});
+    store(r + p + 3 * P, positive ? a3 / n : V{});
   }
   return p;
 }
 
-// Where streaming stores start, for a result of K planes of P elements at
-// r, or P for none. A result of more than 32 MiB is past the caches anyway:
-// the benchmark shows streaming it saves reading its lines before they are
-// written, where a smaller one would be slowed. They start at the first
-// position whose elements are 32-byte aligned in every plane, which exists
-// only when a plane's length in bytes is a multiple of 32.
-template <class T>
-inline std::ptrdiff_t streamingStart(const T *r, std::ptrdiff_t P, int K) {
-  constexpr std::ptrdiff_t fewestBytes = std::ptrdiff_t(32) << 20;
-  const std::ptrdiff_t planeBytes = P * static_cast<std::ptrdiff_t>(sizeof(T));
-  const std::uintptr_t misaligned = reinterpret_cast<std::uintptr_t>(r) % 32;
-  if (K * planeBytes < fewestBytes || planeBytes % 32 != 0 || misaligned % sizeof(T) != 0) return P;
-  return static_cast<std::ptrdiff_t>((32 - misaligned) % 32 / sizeof(T));
-}
-
-// The same loops compiled for AVX2, called only where useAvx2() says so;
-// a large result is streamed after the few positions before its alignment.
+// The same loops compiled for AVX2, called only where useAvx2() says so.
 template <class T>
 __attribute__((target("avx2"))) std::ptrdiff_t normalizePureAvx2(const T *a, T *r,
                                                                  std::ptrdiff_t P) {
-  const std::ptrdiff_t start = streamingStart(r, P, 3);
-  if (start == P) return normalizePureFrom<Lanes<T, 32>>(0, P, a, r, P);
-  normalizePureFrom<T>(0, start, a, r, P);
-  const std::ptrdiff_t p = normalizePureFrom<Lanes<T, 32>, true>(start, P, a, r, P);
-  finishStreaming();
-  return p;
+  return normalizePureFrom<Lanes<T, 32>>(0, a, r, P);
 }
 template <class T>
 __attribute__((target("avx2"))) std::ptrdiff_t normalizeFullAvx2(const T *a, T *r,
                                                                  std::ptrdiff_t P) {
-  const std::ptrdiff_t start = streamingStart(r, P, 4);
-  if (start == P) return normalizeFullFrom<Lanes<T, 32>>(0, P, a, r, P);
-  normalizeFullFrom<T>(0, start, a, r, P);
-  const std::ptrdiff_t p = normalizeFullFrom<Lanes<T, 32>, true>(start, P, a, r, P);
-  finishStreaming();
-  return p;
+  return normalizeFullFrom<Lanes<T, 32>>(0, a, r, P);
 }
 
 // Whether P positions are worth the AVX2 path: whether there are enough of
@@ -218,8 +172,8 @@ void normalizePure(const T *a, T *r, int M, int N) {
 #ifndef SSE2_ONLY
   if (useAvx2(P)) p = normalizePureAvx2(a, r, P);
 #endif
-  p = normalizePureFrom<Lanes<T, 16>>(p, P, a, r, P);
-  normalizePureFrom<T>(p, P, a, r, P);
+  p = normalizePureFrom<Lanes<T, 16>>(p, a, r, P);
+  normalizePureFrom<T>(p, a, r, P);
 }
 
 template <class T>
@@ -229,8 +183,8 @@ void normalizeFull(const T *a, T *r, int M, int N) {
 #ifndef SSE2_ONLY
   if (useAvx2(P)) p = normalizeFullAvx2(a, r, P);
 #endif
-  p = normalizeFullFrom<Lanes<T, 16>>(p, P, a, r, P);
-  normalizeFullFrom<T>(p, P, a, r, P);
+  p = normalizeFullFrom<Lanes<T, 16>>(p, a, r, P);
+  normalizeFullFrom<T>(p, a, r, P);
 }
 
 }  // namespace
