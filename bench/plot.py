@@ -63,7 +63,7 @@ def table(context, runs):
 
 def chart(runs, out):
     script = [f"set terminal pngcairo size 1600,800 font ',10'", f"set output '{out}'",
-              "set multiplot layout 2,4", "set logscale x", "set grid",
+              "set multiplot layout 2,4", "set logscale x", "set grid", "set format x '10^{%L}'",
               "set xlabel 'positions'", "set ylabel 'GB/s'", "set key top right font ',8'"]
     styles = {"limit": "lw 3 lc rgb 'black'", "limit_sse2": "lw 1 dt 2 lc rgb 'black'",
               "limit_nt": "lw 1 dt 3 lc rgb '#9467bd'",
@@ -79,9 +79,10 @@ def chart(runs, out):
                                 if n.startswith(f"{op}/{t}/{impl}/"))
                 if not points:
                     continue
-                plots.append(f"'-' using 1:2 with linespoints {styles[impl]} title '{impl}'")
+                label = impl.replace("_", " ")
+                plots.append(f"'-' using 1:2 with linespoints {styles[impl]} title '{label}'")
                 data.append("\n".join(f"{p} {g}" for p, g in points) + "\ne")
-            script.append("plot [:] [0:] " + ", ".join(plots))
+            script.append("plot [500:2e7] [0:] " + ", ".join(plots))
             script.extend(data)
     script.append("unset multiplot")
     subprocess.run(["gnuplot"], input="\n".join(script) + "\n", text=True, check=True)
