@@ -19,3 +19,4 @@ deps_install() {
   "${sudo[@]}" apt-get update -qq
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
+deps_packages+=(libbenchmark-dev libeigen3-dev libboost-dev)  # the benchmark (bench/) and its peers

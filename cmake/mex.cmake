@@ -46,7 +46,9 @@ function(add_mex_module name)
   if(MSVC)
     target_compile_options(${name} PRIVATE /fp:precise)
   else()
-    target_compile_options(${name} PRIVATE -ffp-contract=off -fno-fast-math)
+    # -Wno-psabi: the kernels pass 32-byte vectors between inline functions,
+    # whose calling convention never crosses the module boundary.
+    target_compile_options(${name} PRIVATE -ffp-contract=off -fno-fast-math -Wno-psabi)
   endif()
   set_target_properties(${name} PROPERTIES
     PREFIX ""

@@ -7,6 +7,15 @@
 // k of position p is element p + k·P. The norm is the IEEE square root of the
 // plain sum of squares, every operation rounded to the element type on its
 // own and grouped as written; each component is truly divided by the norm.
+//
+// These rules hold lane by lane, so the kernels compute several positions at
+// once: the formulas are written once, generic over the lane type, and run
+// on AVX2 vectors where the CPU has them, on SSE2 vectors otherwise, and on
+// single elements for the last few positions. Built with SSE2_ONLY defined,
+// the module leaves the AVX2 path out (a variant for tests and benchmarks).
+#include <cpuid.h>
+#include <immintrin.h>
+
 #include <cmath>
 #include <cstddef>
 
@@ -60,39 +69,122 @@ void _mexFunction(int, mxArray *plhs[], int, const mxArray *prhs[]) {
     normalizeFull(a, r, extents[0], extents[1]);
 }
 
+// A lane type holds one element of a plane (T itself) or a vector of Bytes
+// bytes holding the elements of consecutive positions (16: SSE2, 32: AVX2).
+// Its + * / and comparisons are the element type's own, lane by lane.
+template <class T, int Bytes>
+using Lanes __attribute__((vector_size(Bytes))) = T;
+
+// Loads and stores that need no alignment beyond the element size.
+template <class V, class T>
+inline V load(const T *p) {
+  V v;
+  __builtin_memcpy(&v, p, sizeof v);
+  return v;
+}
+template <class V, class T>
+inline void store(T *p, V v) {
+  __builtin_memcpy(p, &v, sizeof v);
+}
+
+// The IEEE square root, exactly rounded, lane by lane. For 32-byte vectors
+// the compiler's builtins, which (unlike the _mm256 intrinsics) may stand in
+// an inline function of no particular target: they are compiled where it is
+// inlined, into the AVX2 functions below.
+inline double squareRoot(double x) { return std::sqrt(x); }
+inline float squareRoot(float x) { return std::sqrt(x); }
+inline Lanes<double, 16> squareRoot(Lanes<double, 16> x) { return _mm_sqrt_pd(x); }
+inline Lanes<float, 16> squareRoot(Lanes<float, 16> x) { return _mm_sqrt_ps(x); }
+inline Lanes<double, 32> squareRoot(Lanes<double, 32> x) { return __builtin_ia32_sqrtpd256(x); }
+inline Lanes<float, 32> squareRoot(Lanes<float, 32> x) { return __builtin_ia32_sqrtps256(x); }
+
+// Positions p, p + 1, ... of the P, as many lanes of V at a time as fit
+// before P; returns the first position left over. Where the norm is not
+// positive (zero or NaN) the quotients are dropped for +0, lane by lane.
+template <class V, class T>
+inline std::ptrdiff_t normalizePureFrom(std::ptrdiff_t p, const T *a, T *r, std::ptrdiff_t P) {
+  constexpr std::ptrdiff_t W = sizeof(V) / sizeof(T);
+  for (; P - p >= W; p += W) {
+    const V a0 = load<V>(a + p), a1 = load<V>(a + p + P), a2 = load<V>(a + p + 2 * P);
+    const V n = squareRoot((a0 * a0 + a1 * a1) + a2 * a2);
+    const auto positive = n > 0;
+    store(r + p, positive ? a0 / n : V{});
+    store(r + p + P, positive ? a1 / n : V{});
+    store(r + p + 2 * P, positive ? a2 / n : V{});
+  }
+  return p;
+}
+
+template <class V, class T>
+inline std::ptrdiff_t normalizeFullFrom(std::ptrdiff_t p, const T *a, T *r, std::ptrdiff_t P) {
+  constexpr std::ptrdiff_t W = sizeof(V) / sizeof(T);
+  for (; P - p >= W; p += W) {
+    const V a0 = load<V>(a + p), a1 = load<V>(a + p + P), a2 = load<V>(a + p + 2 * P),
+            a3 = load<V>(a + p + 3 * P);
+    const V n = squareRoot(((a0 * a0 + a1 * a1) + a2 * a2) + a3 * a3);
+    const auto positive = n > 0;
+    store(r + p, positive ? a0 / n : V{});
+    store(r + p + P, positive ? a1 / n : V{});
+    store(r + p + 2 * P, positive ? a2 / n : V{});
+    store(r + p + 3 * P, positive ? a3 / n : V{});
+  }
+  return p;
+}
+
+// The same loops compiled for AVX2, called only where useAvx2() says so.
+template <class T>
+__attribute__((target("avx2"))) std::ptrdiff_t normalizePureAvx2(const T *a, T *r,
+                                                                 std::ptrdiff_t P) {
+  return normalizePureFrom<Lanes<T, 32>>(0, a, r, P);
+}
+template <class T>
+__attribute__((target("avx2"))) std::ptrdiff_t normalizeFullAvx2(const T *a, T *r,
+                                                                 std::ptrdiff_t P) {
+  return normalizeFullFrom<Lanes<T, 32>>(0, a, r, P);
+}
+
+// Whether P positions are worth the AVX2 path: whether there are enough of
+// them, and this CPU, and the operating system that saves its registers, run
+// AVX2. Asked on every call, for nothing is kept between calls. In a virtual
+// machine each cpuid is a trip to the hypervisor (about 2 µs measured here),
+// longer than SSE2 vectors take for a few thousand positions, so smaller
+// arrays are not worth asking about. Every CPU with AVX has cpuid leaf 7.
+inline bool useAvx2(std::ptrdiff_t P) {
+  constexpr std::ptrdiff_t fewestPositions = 8192;
+  if (P < fewestPositions) return false;
+  unsigned a, b, c, d;
+  __cpuid(1, a, b, c, d);
+  if (!(c & bit_OSXSAVE) || !(c & bit_AVX)) return false;
+  unsigned saved, high;
+  __asm__("xgetbv" : "=a"(saved), "=d"(high) : "c"(0));
+  if ((saved & 6) != 6) return false;  // XMM and YMM state
+  __cpuid_count(7, 0, a, b, c, d);
+  return (b & bit_AVX2) != 0;
+}
+
 // P and the plane offsets in 64 bits, so that arrays whose last plane starts
-// past 2^31 - 1 are served as well.
+// past 2^31 - 1 are served as well. The widest vectors first, then SSE2
+// vectors, then single positions: every position gets the same arithmetic.
 template <class T>
 void normalizePure(const T *a, T *r, int M, int N) {
   const std::ptrdiff_t P = static_cast<std::ptrdiff_t>(M) * static_cast<std::ptrdiff_t>(N);
-  for (std::ptrdiff_t p = 0; p < P; ++p) {
-    const T a0 = a[p], a1 = a[p + P], a2 = a[p + 2 * P];
-    const T n = std::sqrt((a0 * a0 + a1 * a1) + a2 * a2);
-    if (n > 0) {
-      r[p] = a0 / n;
-      r[p + P] = a1 / n;
-      r[p + 2 * P] = a2 / n;
-    } else {
-      r[p] = r[p + P] = r[p + 2 * P] = T(0);
-    }
-  }
+  std::ptrdiff_t p = 0;
+#ifndef SSE2_ONLY
+  if (useAvx2(P)) p = normalizePureAvx2(a, r, P);
+#endif
+  p = normalizePureFrom<Lanes<T, 16>>(p, a, r, P);
+  normalizePureFrom<T>(p, a, r, P);
 }
 
 template <class T>
 void normalizeFull(const T *a, T *r, int M, int N) {
   const std::ptrdiff_t P = static_cast<std::ptrdiff_t>(M) * static_cast<std::ptrdiff_t>(N);
-  for (std::ptrdiff_t p = 0; p < P; ++p) {
-    const T a0 = a[p], a1 = a[p + P], a2 = a[p + 2 * P], a3 = a[p + 3 * P];
-    const T n = std::sqrt(((a0 * a0 + a1 * a1) + a2 * a2) + a3 * a3);
-    if (n > 0) {
-      r[p] = a0 / n;
-      r[p + P] = a1 / n;
-      r[p + 2 * P] = a2 / n;
-      r[p + 3 * P] = a3 / n;
-    } else {
-      r[p] = r[p + P] = r[p + 2 * P] = r[p + 3 * P] = T(0);
-    }
-  }
+  std::ptrdiff_t p = 0;
+#ifndef SSE2_ONLY
+  if (useAvx2(P)) p = normalizeFullAvx2(a, r, P);
+#endif
+  p = normalizeFullFrom<Lanes<T, 16>>(p, a, r, P);
+  normalizeFullFrom<T>(p, a, r, P);
 }
 
 }  // namespace

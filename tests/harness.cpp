@@ -102,9 +102,12 @@ Outcome call(int nlhs, const std::vector<const mxArray *> &inputs) {
 }
 
 const std::vector<std::pair<int, int>> &oddSizes() {
+  // The last three are past the size from which the kernels use AVX2, the
+  // last one leaving positions for SSE2 vectors after AVX2 ones.
   static const std::vector<std::pair<int, int>> sizes = {
-      {1, 1}, {1, 2},  {3, 1},  {1, 5}, {7, 1},   {3, 3},  {2, 4},    {4, 4},
-      {5, 7}, {1, 17}, {31, 1}, {8, 8}, {11, 13}, {33, 3}, {1, 1021}, {61, 67}};
+      {1, 1},    {1, 2},   {3, 1},   {1, 5},     {7, 1},   {3, 3},   {2, 4},
+      {4, 4},    {5, 7},   {1, 17},  {31, 1},    {8, 8},   {11, 13}, {33, 3},
+      {1, 1021}, {61, 67}, {97, 89}, {1, 12289}, {1, 8199}};
   return sizes;
 }
 

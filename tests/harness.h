@@ -148,7 +148,7 @@ std::vector<T> specialRichValues(size_t count, std::mt19937_64 &random) {
 }
 
 // Array sizes M x N that are no multiple of any vector width, and a few
-// that are, small to a few thousand positions.
+// that are, small to some ten thousand positions.
 const std::vector<std::pair<int, int>> &oddSizes();
 
 }  // namespace harness

@@ -264,11 +264,12 @@ std::vector<T> referenceProduct(int K, const std::vector<T> &a, const std::vecto
 // every element must match the reference bit for bit, and the inputs must
 // come back unchanged.
 template <class T>
-void checkAgainstReference(size_t offset) {
+void checkAgainstReference(size_t offset,
+                           const std::vector<std::pair<int, int>> &sizes = harness::oddSizes()) {
   std::mt19937_64 random(20261218 + offset);
   standinSetFillByte(0x5A);  // an element the module fails to write shows
   for (int K : {3, 4}) {
-    for (auto [M, N] : harness::oddSizes()) {
+    for (auto [M, N] : sizes) {
       SCOPED_TRACE(::testing::Message()
                    << M << "x" << N << "x" << K << (sizeof(T) == 8 ? " double" : " single")
                    << ", data offset " << offset);
@@ -296,6 +297,17 @@ TEST(QuatmulDifferential, MatchesScalarReferenceOnSpecialValues) {
   checkAgainstReference<double>(sizeof(double));
   checkAgainstReference<float>(0);
   checkAgainstReference<float>(sizeof(float));
+}
+
+// Results past 32 MiB are written with streaming stores, from the first
+// position aligned in every plane: a size where there is one (planes a
+// multiple of 32 bytes long) and one where there is none, at both offsets.
+TEST(QuatmulDifferential, MatchesScalarReferenceOnLargeArrays) {
+  const std::vector<std::pair<int, int>> sizes = {{2000, 1400}, {1, 2800001}};
+  checkAgainstReference<double>(0, sizes);
+  checkAgainstReference<double>(sizeof(double), sizes);
+  checkAgainstReference<float>(0, sizes);
+  checkAgainstReference<float>(sizeof(float), sizes);
 }
 
 TEST(QuatmulCalls, NoOutputRequestedStillFillsSlotZero) {

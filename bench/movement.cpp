@@ -1,0 +1,164 @@
+// The data-movement limit, as a module called like quatmul and signum: it
+// creates the same result array and moves the same bytes with the same
+// vectors, but computes nothing. With two inputs (like quatmul) it reads
+// every element of A and B and writes the four planes of an M×N×4 result,
+// each element the bitwise or of two input elements; with one input (like
+// signum) it copies A's K planes into a result of A's extents. Nothing is
+// checked: the benchmark calls it only with what the modules accept. Built
+// with SSE2_ONLY, it moves the bytes with SSE2 vectors only; built with
+// STREAMING, its AVX2 path writes with non-temporal (streaming) stores where
+// every result plane can be aligned to 32 bytes at the same position.
+#include <cpuid.h>
+#include <immintrin.h>
+
+#include <cstddef>
+#include <cstdint>
+
+#include "mex.h"
+
+namespace {
+
+template <class T, int Bytes>
+using Lanes __attribute__((vector_size(Bytes))) = T;
+
+template <class V, class T>
+inline V load(const T *p) {
+  V v;
+  __builtin_memcpy(&v, p, sizeof v);
+  return v;
+}
+template <class V, class T>
+inline void store(T *p, V v) {
+#ifdef STREAMING
+  if constexpr (sizeof(V) == 32) {
+    typedef long long Bits __attribute__((vector_size(32)));
+    __builtin_ia32_movntdq256(reinterpret_cast<Bits *>(p), reinterpret_cast<Bits>(v));
+    return;
+  }
+#endif
+  __builtin_memcpy(p, &v, sizeof v);
+}
+
+// The bytes quatmul moves: K planes of a and of b in, 4 planes of c out.
+template <class V, class T>
+inline std::ptrdiff_t combineFrom(std::ptrdiff_t p, std::ptrdiff_t end, int K, const T *a,
+                                  const T *b, T *c, std::ptrdiff_t P) {
+  constexpr std::ptrdiff_t W = sizeof(V) / sizeof(T);
+  if (K == 4) {
+    for (; end - p >= W; p += W)
+      for (int k = 0; k < 4; ++k)
+        store(c + p + k * P, load<V>(a + p + k * P) | load<V>(b + p + k * P));
+  } else {
+    for (; end - p >= W; p += W) {
+      const V a0 = load<V>(a + p), a1 = load<V>(a + p + P), a2 = load<V>(a + p + 2 * P);
+      const V b0 = load<V>(b + p), b1 = load<V>(b + p + P), b2 = load<V>(b + p + 2 * P);
+      store(c + p, a0 | b0);
+      store(c + p + P, a1 | b1);
+      store(c + p + 2 * P, a2 | b2);
+      store(c + p + 3 * P, a0 | b1);
+    }
+  }
+  return p;
+}
+
+// The bytes signum moves: K planes in, K planes out.
+template <class V, class T>
+inline std::ptrdiff_t copyFrom(std::ptrdiff_t p, std::ptrdiff_t end, int K, const T *a, T *r,
+                               std::ptrdiff_t P) {
+  constexpr std::ptrdiff_t W = sizeof(V) / sizeof(T);
+  for (; end - p >= W; p += W)
+    for (int k = 0; k < K; ++k) store(r + p + k * P, load<V>(a + p + k * P));
+  return p;
+}
+
+#ifndef SSE2_ONLY
+// Where the vectors start: at once, or with streaming stores the first
+// position whose result elements are 32-byte aligned in every plane.
+template <class T>
+std::ptrdiff_t alignedStart(const T *c, std::ptrdiff_t P) {
+#ifdef STREAMING
+  // Sizes where this is impossible are done one position at a time: the
+  // benchmark's sizes are not among them.
+  const std::size_t misaligned = reinterpret_cast<std::uintptr_t>(c) % 32;
+  if (misaligned % sizeof(T) != 0 || P * sizeof(T) % 32 != 0) return P;
+  const std::ptrdiff_t start = (32 - misaligned) % 32 / sizeof(T);
+  return start < P ? start : P;
+#else
+  (void)c;
+  (void)P;
+  return 0;
+#endif
+}
+
+__attribute__((target("avx2"))) inline void finishStreaming() {
+#ifdef STREAMING
+  __builtin_ia32_sfence();
+#endif
+}
+
+template <class T>
+__attribute__((target("avx2"))) std::ptrdiff_t combineAvx2(int K, const T *a, const T *b, T *c,
+                                                           std::ptrdiff_t P) {
+  const std::ptrdiff_t p = combineFrom<T>(0, alignedStart(c, P), K, a, b, c, P);
+  const std::ptrdiff_t end = combineFrom<Lanes<T, 32>>(p, P, K, a, b, c, P);
+  finishStreaming();
+  return end;
+}
+template <class T>
+__attribute__((target("avx2"))) std::ptrdiff_t copyAvx2(int K, const T *a, T *r, std::ptrdiff_t P) {
+  const std::ptrdiff_t p = copyFrom<T>(0, alignedStart(r, P), K, a, r, P);
+  const std::ptrdiff_t end = copyFrom<Lanes<T, 32>>(p, P, K, a, r, P);
+  finishStreaming();
+  return end;
+}
+
+// Asked once (unlike the modules, this benchmark tool may keep data), so
+// that the limit carries no cost but moving the bytes.
+bool askCpuHasAvx2() {
+  unsigned a, b, c, d;
+  if (!__get_cpuid(1, &a, &b, &c, &d) || !(c & bit_OSXSAVE) || !(c & bit_AVX)) return false;
+  unsigned saved, high;
+  __asm__("xgetbv" : "=a"(saved), "=d"(high) : "c"(0));
+  if ((saved & 6) != 6) return false;
+  return __get_cpuid_count(7, 0, &a, &b, &c, &d) && (b & bit_AVX2);
+}
+const bool hasAvx2 = askCpuHasAvx2();
+bool cpuHasAvx2() { return hasAvx2; }
+#endif
+
+// T is an unsigned integer of the element size: bytes are moved, not values.
+template <class T>
+void move(int nrhs, mxArray *plhs[], const mxArray *prhs[]) {
+  const mxArray *A = prhs[0];
+  const int *extents = mxGetDimensions_700(A);
+  const int M = extents[0], N = extents[1], K = extents[2];
+  const int resultExtents[3] = {M, N, nrhs == 2 ? 4 : K};
+  plhs[0] = mxCreateNumericArray_700(3, resultExtents, mxGetClassID(A), mxREAL);
+  const std::ptrdiff_t P = static_cast<std::ptrdiff_t>(M) * N;
+  const T *a = static_cast<const T *>(mxGetData(A));
+  T *c = static_cast<T *>(mxGetData(plhs[0]));
+  std::ptrdiff_t p = 0;
+  if (nrhs == 2) {
+    const T *b = static_cast<const T *>(mxGetData(prhs[1]));
+#ifndef SSE2_ONLY
+    if (cpuHasAvx2()) p = combineAvx2(K, a, b, c, P);
+#endif
+    p = combineFrom<Lanes<T, 16>>(p, P, K, a, b, c, P);
+    combineFrom<T>(p, P, K, a, b, c, P);
+  } else {
+#ifndef SSE2_ONLY
+    if (cpuHasAvx2()) p = copyAvx2(K, a, c, P);
+#endif
+    p = copyFrom<Lanes<T, 16>>(p, P, K, a, c, P);
+    copyFrom<T>(p, P, K, a, c, P);
+  }
+}
+
+}  // namespace
+
+void mexFunction(int, mxArray *plhs[], int nrhs, const mxArray *prhs[]) {
+  if (mxIsDouble(prhs[0]))
+    move<std::uint64_t>(nrhs, plhs, prhs);
+  else
+    move<std::uint32_t>(nrhs, plhs, prhs);
+}
