@@ -31,8 +31,12 @@ template <class V, class T>
 inline void store(T *p, V v) {
 #ifdef STREAMING
   if constexpr (sizeof(V) == 32) {
+#if defined(__clang__)
+    __builtin_nontemporal_store(v, reinterpret_cast<V *>(p));
+#else
     typedef long long Bits __attribute__((vector_size(32)));
     __builtin_ia32_movntdq256(reinterpret_cast<Bits *>(p), reinterpret_cast<Bits>(v));
+#endif
     return;
   }
 #endif

@@ -101,9 +101,16 @@ inline void store(T *p, V v) {
 // before whatever follows. The compiler's builtins, which (unlike the _mm256
 // intrinsics) may stand in an inline function of no particular target: they
 // are compiled where it is inlined, into the AVX2 functions below.
+#if defined(__clang__)
+template <class T>
+inline void streamStore(T *p, Lanes<T, 32> v) {
+  __builtin_nontemporal_store(v, reinterpret_cast<Lanes<T, 32> *>(p));
+}
+#else
 inline void streamStore(double *p, Lanes<double, 32> v) { __builtin_ia32_movntpd256(p, v); }
 inline void streamStore(float *p, Lanes<float, 32> v) { __builtin_ia32_movntps256(p, v); }
-inline void finishStreaming() { _mm_sfence(); }
+#endif
+[[maybe_unused]] inline void finishStreaming() { _mm_sfence(); }
 
 template <bool Streaming, class V, class T>
 inline void storeResult(T *p, V v) {
@@ -214,7 +221,7 @@ __attribute__((target("avx2"))) std::ptrdiff_t multiplyPureAvx2(const T *a, cons
 // machine each cpuid is a trip to the hypervisor (about 2 µs measured here),
 // longer than SSE2 vectors take for a few thousand positions, so smaller
 // arrays are not worth asking about. Every CPU with AVX has cpuid leaf 7.
-inline bool useAvx2(std::ptrdiff_t P) {
+[[maybe_unused]] inline bool useAvx2(std::ptrdiff_t P) {
   constexpr std::ptrdiff_t fewestPositions = 8192;
   if (P < fewestPositions) return false;
   unsigned a, b, c, d;

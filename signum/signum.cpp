@@ -95,8 +95,19 @@ inline double squareRoot(double x) { return std::sqrt(x); }
 inline float squareRoot(float x) { return std::sqrt(x); }
 inline Lanes<double, 16> squareRoot(Lanes<double, 16> x) { return _mm_sqrt_pd(x); }
 inline Lanes<float, 16> squareRoot(Lanes<float, 16> x) { return _mm_sqrt_ps(x); }
+#if defined(__clang__)
+// clang checks a target's builtin against the function it is written in, not
+// the one it is inlined into: there the 32-byte roots are taken lane by lane,
+// the same exactly rounded roots.
+template <class T>
+inline Lanes<T, 32> squareRoot(Lanes<T, 32> x) {
+  for (unsigned i = 0; i < sizeof x / sizeof(T); ++i) x[i] = squareRoot(T(x[i]));
+  return x;
+}
+#else
 inline Lanes<double, 32> squareRoot(Lanes<double, 32> x) { return __builtin_ia32_sqrtpd256(x); }
 inline Lanes<float, 32> squareRoot(Lanes<float, 32> x) { return __builtin_ia32_sqrtps256(x); }
+#endif
 
 // Positions p, p + 1, ... of the P, as many lanes of V at a time as fit
 // before P; returns the first position left over. Where the norm is not
@@ -149,7 +160,7 @@ __attribute__((target("avx2"))) std::ptrdiff_t normalizeFullAvx2(const T *a, T *
 // machine each cpuid is a trip to the hypervisor (about 2 µs measured here),
 // longer than SSE2 vectors take for a few thousand positions, so smaller
 // arrays are not worth asking about. Every CPU with AVX has cpuid leaf 7.
-inline bool useAvx2(std::ptrdiff_t P) {
+[[maybe_unused]] inline bool useAvx2(std::ptrdiff_t P) {
   constexpr std::ptrdiff_t fewestPositions = 8192;
   if (P < fewestPositions) return false;
   unsigned a, b, c, d;
