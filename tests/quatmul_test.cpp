@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "harness.h"
+#include "reference.h"
 
 using harness::Array;
 using harness::call;
@@ -239,23 +240,7 @@ TEST(QuatmulProducts, DocumentedCasesBitForBit) {
 template <class T>
 std::vector<T> referenceProduct(int K, const std::vector<T> &a, const std::vector<T> &b, size_t P) {
   std::vector<T> c(4 * P);
-  for (size_t p = 0; p < P; ++p) {
-    if (K == 4) {
-      const T a0 = a[p], a1 = a[p + P], a2 = a[p + 2 * P], a3 = a[p + 3 * P];
-      const T b0 = b[p], b1 = b[p + P], b2 = b[p + 2 * P], b3 = b[p + 3 * P];
-      c[p] = ((a0 * b0 - a1 * b1) - a2 * b2) - a3 * b3;
-      c[p + P] = ((a1 * b0 + a0 * b1) + a2 * b3) - a3 * b2;
-      c[p + 2 * P] = ((a0 * b2 - a1 * b3) + a2 * b0) + a3 * b1;
-      c[p + 3 * P] = ((a1 * b2 + a0 * b3) - a2 * b1) + a3 * b0;
-    } else {
-      const T a0 = a[p], a1 = a[p + P], a2 = a[p + 2 * P];
-      const T b0 = b[p], b1 = b[p + P], b2 = b[p + 2 * P];
-      c[p] = ((-(a0 * b0)) - a1 * b1) - a2 * b2;
-      c[p + P] = a1 * b2 - a2 * b1;
-      c[p + 2 * P] = a2 * b0 - a0 * b2;
-      c[p + 3 * P] = a0 * b1 - a1 * b0;
-    }
-  }
+  reference::productArray(K, a.data(), b.data(), c.data(), P);
   return c;
 }
 

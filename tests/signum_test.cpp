@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "harness.h"
+#include "reference.h"
 
 using harness::Array;
 using harness::call;
@@ -128,12 +129,7 @@ TEST(SignumValues, DocumentedCasesBitForBit) {
 template <class T>
 std::vector<T> referenceSignum(int K, const std::vector<T> &a, size_t P) {
   std::vector<T> r(K * P);
-  for (size_t p = 0; p < P; ++p) {
-    T s = (a[p] * a[p] + a[p + P] * a[p + P]) + a[p + 2 * P] * a[p + 2 * P];
-    if (K == 4) s = s + a[p + 3 * P] * a[p + 3 * P];
-    const T n = std::sqrt(s);
-    for (int k = 0; k < K; ++k) r[p + k * P] = n > 0 ? a[p + k * P] / n : T(0);
-  }
+  reference::signumArray(K, a.data(), r.data(), P);
   return r;
 }
 
