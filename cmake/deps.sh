@@ -5,7 +5,7 @@
 deps_packages=(cmake ninja-build g++ lld binutils libgtest-dev)
 deps_packages+=(octave octave-quaternion)  # GNU Octave (octave-cli) and its quaternion package: the Octave host's tests and the demo
 deps_packages+=(g++-mingw-w64-x86-64 wine64 googletest)  # Windows modules: cross compiler, Wine for their tests, GoogleTest sources to build for Windows
-deps_packages+=(clang libclang-rt-14-dev valgrind)  # sanitizer and fuzz builds, memory checking
+deps_packages+=(clang libclang-rt-14-dev llvm valgrind)  # sanitizer and fuzz builds (llvm: the symbolizer for their reports and coverage), memory checking
 deps_packages+=(libbenchmark-dev libeigen3-dev libboost-dev)  # the benchmark (bench/) and its peers
 
 deps_install() {
