@@ -142,16 +142,22 @@ inline void pureQuaternionMultiply(T a0, T a1, T a2, T b0, T b1, T b2, T *c0, T 
 }
 
 // Positions p, p + 1, ... of the P, as many lanes of V at a time as fit
-// before end; returns the first position left over.
-template <class V, bool Streaming = false, class T>
-inline std::ptrdiff_t multiplyFullFrom(std::ptrdiff_t p, std::ptrdiff_t end, const T *a, const T *b,
-                                       T *c, std::ptrdiff_t P) {
+// before end, for arrays of K = 4 (full) or K = 3 (pure) planes; returns the
+// first position left over.
+template <int K, class V, bool Streaming = false, class T>
+inline std::ptrdiff_t multiplyFrom(std::ptrdiff_t p, std::ptrdiff_t end, const T *a, const T *b,
+                                   T *c, std::ptrdiff_t P) {
   constexpr std::ptrdiff_t W = sizeof(V) / sizeof(T);
   for (; end - p >= W; p += W) {
     V c0, c1, c2, c3;
-    quaternionMultiply(load<V>(a + p), load<V>(a + p + P), load<V>(a + p + 2 * P),
-                       load<V>(a + p + 3 * P), load<V>(b + p), load<V>(b + p + P),
-                       load<V>(b + p + 2 * P), load<V>(b + p + 3 * P), &c0, &c1, &c2, &c3);
+    if constexpr (K == 4)
+      quaternionMultiply(load<V>(a + p), load<V>(a + p + P), load<V>(a + p + 2 * P),
+                         load<V>(a + p + 3 * P), load<V>(b + p), load<V>(b + p + P),
+                         load<V>(b + p + 2 * P), load<V>(b + p + 3 * P), &c0, &c1, &c2, &c3);
+    else
+      pureQuaternionMultiply(load<V>(a + p), load<V>(a + p + P), load<V>(a + p + 2 * P),
+                             load<V>(b + p), load<V>(b + p + P), load<V>(b + p + 2 * P), &c0, &c1,
+                             &c2, &c3);
     storeResult<Streaming>(c + p, c0);
     storeResult<Streaming>(c + p + P, c1);
     storeResult<Streaming>(c + p + 2 * P, c2);
@@ -160,57 +166,31 @@ inline std::ptrdiff_t multiplyFullFrom(std::ptrdiff_t p, std::ptrdiff_t end, con
   return p;
 }
 
-template <class V, bool Streaming = false, class T>
-inline std::ptrdiff_t multiplyPureFrom(std::ptrdiff_t p, std::ptrdiff_t end, const T *a, const T *b,
-                                       T *c, std::ptrdiff_t P) {
-  constexpr std::ptrdiff_t W = sizeof(V) / sizeof(T);
-  for (; end - p >= W; p += W) {
-    V c0, c1, c2, c3;
-    pureQuaternionMultiply(load<V>(a + p), load<V>(a + p + P), load<V>(a + p + 2 * P),
-                           load<V>(b + p), load<V>(b + p + P), load<V>(b + p + 2 * P), &c0, &c1,
-                           &c2, &c3);
-    storeResult<Streaming>(c + p, c0);
-    storeResult<Streaming>(c + p + P, c1);
-    storeResult<Streaming>(c + p + 2 * P, c2);
-    storeResult<Streaming>(c + p + 3 * P, c3);
-  }
-  return p;
-}
-
-// Where streaming stores start, for a result of K planes of P elements at
+// Where streaming stores start in a result of four planes of P elements at
 // r, or P for none. A result of more than 32 MiB is past the caches anyway:
 // the benchmark shows streaming it saves reading its lines before they are
-// written (8-22% at 10^7 positions), where a smaller one would be slowed. They start at the first
-// position whose elements are 32-byte aligned in every plane, which exists
-// only when a plane's length in bytes is a multiple of 32.
+// written (8-22% at 10^7 positions), where a smaller one would be slowed.
+// They start at the first position whose elements are 32-byte aligned in
+// every plane, which exists only when a plane's length in bytes is a
+// multiple of 32.
 template <class T>
-inline std::ptrdiff_t streamingStart(const T *r, std::ptrdiff_t P, int K) {
+inline std::ptrdiff_t streamingStart(const T *r, std::ptrdiff_t P) {
   constexpr std::ptrdiff_t fewestBytes = std::ptrdiff_t(32) << 20;
   const std::ptrdiff_t planeBytes = P * static_cast<std::ptrdiff_t>(sizeof(T));
   const std::uintptr_t misaligned = reinterpret_cast<std::uintptr_t>(r) % 32;
-  if (K * planeBytes < fewestBytes || planeBytes % 32 != 0 || misaligned % sizeof(T) != 0) return P;
+  if (4 * planeBytes < fewestBytes || planeBytes % 32 != 0 || misaligned % sizeof(T) != 0) return P;
   return static_cast<std::ptrdiff_t>((32 - misaligned) % 32 / sizeof(T));
 }
 
-// The same loops compiled for AVX2, called only where useAvx2() says so;
+// The same loop compiled for AVX2, called only where useAvx2() says so;
 // a large result is streamed after the few positions before its alignment.
-template <class T>
-__attribute__((target("avx2"))) std::ptrdiff_t multiplyFullAvx2(const T *a, const T *b, T *c,
-                                                                std::ptrdiff_t P) {
-  const std::ptrdiff_t start = streamingStart(c, P, 4);
-  if (start == P) return multiplyFullFrom<Lanes<T, 32>>(0, P, a, b, c, P);
-  multiplyFullFrom<T>(0, start, a, b, c, P);
-  const std::ptrdiff_t p = multiplyFullFrom<Lanes<T, 32>, true>(start, P, a, b, c, P);
-  finishStreaming();
-  return p;
-}
-template <class T>
-__attribute__((target("avx2"))) std::ptrdiff_t multiplyPureAvx2(const T *a, const T *b, T *c,
-                                                                std::ptrdiff_t P) {
-  const std::ptrdiff_t start = streamingStart(c, P, 4);
-  if (start == P) return multiplyPureFrom<Lanes<T, 32>>(0, P, a, b, c, P);
-  multiplyPureFrom<T>(0, start, a, b, c, P);
-  const std::ptrdiff_t p = multiplyPureFrom<Lanes<T, 32>, true>(start, P, a, b, c, P);
+template <int K, class T>
+__attribute__((target("avx2"))) std::ptrdiff_t multiplyAvx2(const T *a, const T *b, T *c,
+                                                            std::ptrdiff_t P) {
+  const std::ptrdiff_t start = streamingStart(c, P);
+  if (start == P) return multiplyFrom<K, Lanes<T, 32>>(0, P, a, b, c, P);
+  multiplyFrom<K, T>(0, start, a, b, c, P);
+  const std::ptrdiff_t p = multiplyFrom<K, Lanes<T, 32>, true>(start, P, a, b, c, P);
   finishStreaming();
   return p;
 }
@@ -237,26 +217,27 @@ __attribute__((target("avx2"))) std::ptrdiff_t multiplyPureAvx2(const T *a, cons
 // P and the plane offsets in 64 bits, so that arrays whose last plane starts
 // past 2^31 - 1 are served as well. The widest vectors first, then SSE2
 // vectors, then single positions: every position gets the same arithmetic.
-template <class T>
-void multiplyFull(const T *a, const T *b, T *c, int M, int N) {
+template <int K, class T>
+void multiply(const T *a, const T *b, T *c, int M, int N) {
   const std::ptrdiff_t P = static_cast<std::ptrdiff_t>(M) * static_cast<std::ptrdiff_t>(N);
   std::ptrdiff_t p = 0;
 #ifndef SSE2_ONLY
-  if (useAvx2(P)) p = multiplyFullAvx2(a, b, c, P);
+  if (useAvx2(P)) p = multiplyAvx2<K>(a, b, c, P);
 #endif
-  p = multiplyFullFrom<Lanes<T, 16>>(p, P, a, b, c, P);
-  multiplyFullFrom<T>(p, P, a, b, c, P);
+  p = multiplyFrom<K, Lanes<T, 16>>(p, P, a, b, c, P);
+  multiplyFrom<K, T>(p, P, a, b, c, P);
 }
 
+// quaternionMultiply at every position of two full quaternion arrays.
+template <class T>
+void multiplyFull(const T *a, const T *b, T *c, int M, int N) {
+  multiply<4>(a, b, c, M, N);
+}
+
+// The product of pure quaternions at every position of two 3-plane arrays.
 template <class T>
 void multiplyPure(const T *a, const T *b, T *c, int M, int N) {
-  const std::ptrdiff_t P = static_cast<std::ptrdiff_t>(M) * static_cast<std::ptrdiff_t>(N);
-  std::ptrdiff_t p = 0;
-#ifndef SSE2_ONLY
-  if (useAvx2(P)) p = multiplyPureAvx2(a, b, c, P);
-#endif
-  p = multiplyPureFrom<Lanes<T, 16>>(p, P, a, b, c, P);
-  multiplyPureFrom<T>(p, P, a, b, c, P);
+  multiply<3>(a, b, c, M, N);
 }
 
 }  // namespace

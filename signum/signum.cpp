@@ -110,48 +110,31 @@ inline Lanes<float, 32> squareRoot(Lanes<float, 32> x) { return __builtin_ia32_s
 #endif
 
 // Positions p, p + 1, ... of the P, as many lanes of V at a time as fit
-// before P; returns the first position left over. Where the norm is not
-// positive (zero or NaN) the quotients are dropped for +0, lane by lane.
-template <class V, class T>
-inline std::ptrdiff_t normalizePureFrom(std::ptrdiff_t p, const T *a, T *r, std::ptrdiff_t P) {
+// before P, for arrays of K = 3 or K = 4 planes; returns the first position
+// left over. Where the norm is not positive (zero or NaN) the quotients are
+// dropped for +0, lane by lane.
+template <int K, class V, class T>
+inline std::ptrdiff_t normalizeFrom(std::ptrdiff_t p, const T *a, T *r, std::ptrdiff_t P) {
   constexpr std::ptrdiff_t W = sizeof(V) / sizeof(T);
   for (; P - p >= W; p += W) {
     const V a0 = load<V>(a + p), a1 = load<V>(a + p + P), a2 = load<V>(a + p + 2 * P);
-    const V n = squareRoot((a0 * a0 + a1 * a1) + a2 * a2);
+    const V a3 = K == 4 ? load<V>(a + p + 3 * P) : V{};
+    V s = (a0 * a0 + a1 * a1) + a2 * a2;
+    if constexpr (K == 4) s = s + a3 * a3;
+    const V n = squareRoot(s);
     const auto positive = n > 0;
     store(r + p, positive ? a0 / n : V{});
     store(r + p + P, positive ? a1 / n : V{});
     store(r + p + 2 * P, positive ? a2 / n : V{});
+    if constexpr (K == 4) store(r + p + 3 * P, positive ? a3 / n : V{});
   }
   return p;
 }
 
-template <class V, class T>
-inline std::ptrdiff_t normalizeFullFrom(std::ptrdiff_t p, const T *a, T *r, std::ptrdiff_t P) {
-  constexpr std::ptrdiff_t W = sizeof(V) / sizeof(T);
-  for (; P - p >= W; p += W) {
-    const V a0 = load<V>(a + p), a1 = load<V>(a + p + P), a2 = load<V>(a + p + 2 * P),
-            a3 = load<V>(a + p + 3 * P);
-    const V n = squareRoot(((a0 * a0 + a1 * a1) + a2 * a2) + a3 * a3);
-    const auto positive = n > 0;
-    store(r + p, positive ? a0 / n : V{});
-    store(r + p + P, positive ? a1 / n : V{});
-    store(r + p + 2 * P, positive ? a2 / n : V{});
-    store(r + p + 3 * P, positive ? a3 / n : V{});
-  }
-  return p;
-}
-
-// The same loops compiled for AVX2, called only where useAvx2() says so.
-template <class T>
-__attribute__((target("avx2"))) std::ptrdiff_t normalizePureAvx2(const T *a, T *r,
-                                                                 std::ptrdiff_t P) {
-  return normalizePureFrom<Lanes<T, 32>>(0, a, r, P);
-}
-template <class T>
-__attribute__((target("avx2"))) std::ptrdiff_t normalizeFullAvx2(const T *a, T *r,
-                                                                 std::ptrdiff_t P) {
-  return normalizeFullFrom<Lanes<T, 32>>(0, a, r, P);
+// The same loop compiled for AVX2, called only where useAvx2() says so.
+template <int K, class T>
+__attribute__((target("avx2"))) std::ptrdiff_t normalizeAvx2(const T *a, T *r, std::ptrdiff_t P) {
+  return normalizeFrom<K, Lanes<T, 32>>(0, a, r, P);
 }
 
 // Whether P positions are worth the AVX2 path: whether there are enough of
@@ -176,26 +159,27 @@ __attribute__((target("avx2"))) std::ptrdiff_t normalizeFullAvx2(const T *a, T *
 // P and the plane offsets in 64 bits, so that arrays whose last plane starts
 // past 2^31 - 1 are served as well. The widest vectors first, then SSE2
 // vectors, then single positions: every position gets the same arithmetic.
-template <class T>
-void normalizePure(const T *a, T *r, int M, int N) {
+template <int K, class T>
+void normalize(const T *a, T *r, int M, int N) {
   const std::ptrdiff_t P = static_cast<std::ptrdiff_t>(M) * static_cast<std::ptrdiff_t>(N);
   std::ptrdiff_t p = 0;
 #ifndef SSE2_ONLY
-  if (useAvx2(P)) p = normalizePureAvx2(a, r, P);
+  if (useAvx2(P)) p = normalizeAvx2<K>(a, r, P);
 #endif
-  p = normalizePureFrom<Lanes<T, 16>>(p, a, r, P);
-  normalizePureFrom<T>(p, a, r, P);
+  p = normalizeFrom<K, Lanes<T, 16>>(p, a, r, P);
+  normalizeFrom<K, T>(p, a, r, P);
 }
 
+// The signum at every position of a pure (3-plane) quaternion array.
+template <class T>
+void normalizePure(const T *a, T *r, int M, int N) {
+  normalize<3>(a, r, M, N);
+}
+
+// The signum at every position of a full (4-plane) quaternion array.
 template <class T>
 void normalizeFull(const T *a, T *r, int M, int N) {
-  const std::ptrdiff_t P = static_cast<std::ptrdiff_t>(M) * static_cast<std::ptrdiff_t>(N);
-  std::ptrdiff_t p = 0;
-#ifndef SSE2_ONLY
-  if (useAvx2(P)) p = normalizeFullAvx2(a, r, P);
-#endif
-  p = normalizeFullFrom<Lanes<T, 16>>(p, a, r, P);
-  normalizeFullFrom<T>(p, a, r, P);
+  normalize<4>(a, r, M, N);
 }
 
 }  // namespace
