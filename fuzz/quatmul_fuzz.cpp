@@ -2,19 +2,15 @@
 // arguments, checked against the module's checks in their order and the
 // scalar product.
 #include "fuzz_host.h"
+#include "messages.h"
 #include "reference.h"
 
 namespace {
 
-MexFunction module;
+using namespace messages;
+using namespace messages::quatmul;
 
-const char *const kInputs = "input arguments: A B (A and B are MxNx3 or MxNx4 matrices)";
-const char *const kOutputs = "Wrong number of output arguments.";
-const char *const kShape = "A and B have to be MxNx3 or MxNx4 matrices";
-const char *const kClass = "Only float and double input arguments are supported.";
-const char *const kReal = "only real data allowed";
-const char *const kSameClass = "A and B have to be of the same class";
-const char *const kSparse = "only full (non-sparse) data allowed";
+MexFunction module;
 
 template <class T>
 std::vector<uint8_t> product(const mxArray *A, const mxArray *B, int K, size_t P) {

@@ -1,5 +1,6 @@
 // quatmul past the 32-bit bound and from several threads at once, through
 // its built module file and the stand-in host.
+#include "messages.h"
 #include "reference.h"
 #include "robust.h"
 
@@ -79,8 +80,7 @@ std::string oneCall(std::mt19937_64 &random) {
   std::ostringstream shape;
   shape << M << "x" << N << "x" << K << (sizeof(T) == 8 ? " double" : " single") << ": ";
   if (refused) {
-    if (!outcome.raised || outcome.message != "A and B have to be of the same class" ||
-        outcome.slotTouched)
+    if (!outcome.raised || outcome.message != messages::quatmul::kSameClass || outcome.slotTouched)
       return shape.str() + "B of another class not refused as such: " + outcome.message;
     return "";
   }

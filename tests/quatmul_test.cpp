@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "harness.h"
+#include "messages.h"
 #include "reference.h"
 
 using harness::Array;
@@ -13,13 +14,8 @@ using harness::Outcome;
 
 namespace {
 
-const char *const kInputs = "input arguments: A B (A and B are MxNx3 or MxNx4 matrices)";
-const char *const kOutputs = "Wrong number of output arguments.";
-const char *const kShape = "A and B have to be MxNx3 or MxNx4 matrices";
-const char *const kClass = "Only float and double input arguments are supported.";
-const char *const kReal = "only real data allowed";
-const char *const kSameClass = "A and B have to be of the same class";
-const char *const kSparse = "only full (non-sparse) data allowed";
+using namespace messages;
+using namespace messages::quatmul;
 
 Array real(mxClassID c, std::initializer_list<int> e) { return Array(c, e); }
 Array cplx(mxClassID c, std::initializer_list<int> e) { return Array(c, e, mxCOMPLEX); }

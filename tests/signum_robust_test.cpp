@@ -1,5 +1,6 @@
 // signum past the 32-bit bound and from several threads at once, through
 // its built module file and the stand-in host.
+#include "messages.h"
 #include "reference.h"
 #include "robust.h"
 
@@ -73,7 +74,7 @@ std::string oneCall(std::mt19937_64 &random) {
   std::ostringstream shape;
   shape << M << "x" << N << "x" << K << (sizeof(T) == 8 ? " double" : " single") << ": ";
   if (refused) {
-    if (!outcome.raised || outcome.message != "only real data allowed" || outcome.slotTouched)
+    if (!outcome.raised || outcome.message != messages::kReal || outcome.slotTouched)
       return shape.str() + "complex A not refused as such: " + outcome.message;
     return "";
   }

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "harness.h"
+#include "messages.h"
 #include "reference.h"
 
 using harness::Array;
@@ -13,11 +14,8 @@ using harness::Outcome;
 
 namespace {
 
-const char *const kInputs = "input arguments: A";
-const char *const kOutputs = "Wrong number of output arguments.";
-const char *const kShape = "A and B have to be MxNx3 or MxNx4 matrices";
-const char *const kClass = "Only float and double input arguments are supported.";
-const char *const kReal = "only real data allowed";
+using namespace messages;
+using namespace messages::signum;
 
 const mxClassID D = mxDOUBLE_CLASS, S = mxSINGLE_CLASS, I32 = mxINT32_CLASS;
 
