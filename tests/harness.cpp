@@ -35,8 +35,6 @@ MexFunction load(const std::string &file) {
 
 }  // namespace
 
-const std::string &modulePath() { return path; }
-
 MexFunction module() {
   static MexFunction f = load(path);
   if (f == nullptr) {

@@ -18,8 +18,8 @@
 
 namespace harness {
 
-// The module file under test: the first argument of the test program.
-const std::string &modulePath();
+// mexFunction of the module file under test, named by the first argument of
+// the test program.
 MexFunction module();
 
 template <class T>
