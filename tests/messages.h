@@ -1,0 +1,26 @@
+// The modules' refusal messages, word for word: what the tests and the fuzz
+// targets expect a refused call to raise.
+#ifndef QUAT_TESTS_MESSAGES_H
+#define QUAT_TESTS_MESSAGES_H
+
+namespace messages {
+
+// Raised by both modules.
+inline constexpr char kOutputs[] = "Wrong number of output arguments.";
+inline constexpr char kShape[] = "A and B have to be MxNx3 or MxNx4 matrices";
+inline constexpr char kClass[] = "Only float and double input arguments are supported.";
+inline constexpr char kReal[] = "only real data allowed";
+
+namespace quatmul {
+inline constexpr char kInputs[] = "input arguments: A B (A and B are MxNx3 or MxNx4 matrices)";
+inline constexpr char kSameClass[] = "A and B have to be of the same class";
+inline constexpr char kSparse[] = "only full (non-sparse) data allowed";
+}  // namespace quatmul
+
+namespace signum {
+inline constexpr char kInputs[] = "input arguments: A";
+}  // namespace signum
+
+}  // namespace messages
+
+#endif
