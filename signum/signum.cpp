@@ -10,9 +10,10 @@
 //
 // These rules hold lane by lane, so the kernels compute several positions at
 // once: the formulas are written once, generic over the lane type, and run
-// on AVX2 vectors where the CPU has them, on SSE2 vectors otherwise, and on
-// single elements for the last few positions. Built with SSE2_ONLY defined,
-// the module leaves the AVX2 path out (a variant for tests and benchmarks).
+// on AVX2 vectors from the first position where the CPU and the operating
+// system run them, on SSE2 vectors otherwise, and on single elements for
+// the last few positions. Built with SSE2_ONLY defined, the module leaves
+// the AVX2 path out (a variant for tests and benchmarks).
 #include <immintrin.h>
 
 #include <cmath>
