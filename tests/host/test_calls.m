@@ -9,10 +9,11 @@ for k = 1:numel(names)
   f = names{k};
   quat_expect(exist(f) == 3, '%s is not served by a MEX file (exist gives %d)', f, exist(f));
   quat_expect(strcmp(which(f), fullfile(folder, [f '.' mexext])), '%s comes from %s', f, which(f));
-  % MATLAB may show the function's name in bold or in lower case.
+  % MATLAB may show the function's name in lower case, marked up in bold.
   text = evalc(['help ' f]);
+  plain = lower(regexprep(text, '<[^>]*>', ''));
   quat_expect(~isempty(strfind(text, 'Errors, tried in this order')) && ...
-              ~isempty(strfind(lower(text), [f '('])), 'help %s prints: %s', f, text);
+              ~isempty(strfind(plain, [f '('])), 'help %s prints: %s', f, text);
 end
 
 A4 = quat_random('double', [5 6 4], 7);
