@@ -21,7 +21,8 @@ cp "$mx" "$root/bin/glnxa64/libmx.so"
 cp "$mex" "$root/bin/glnxa64/libmex.so"
 cp "$source_dir/host/mex.h" "$root/extern/include/mex.h"
 
-"$source_dir/.ci/build-matlab" "$root" "$build" >"$work/build.log" 2>&1 || {
+# Ninja, which our dependencies include (make may be missing).
+CMAKE_GENERATOR=Ninja "$source_dir/.ci/build-matlab" "$root" "$build" >"$work/build.log" 2>&1 || {
   cat "$work/build.log"
   echo "FAIL: .ci/build-matlab"
   exit 1
