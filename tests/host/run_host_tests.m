@@ -12,7 +12,7 @@ if quat_in_octave()
 else
   host = 'MATLAB';
 end
-fprintf('%s %s, modules %s and %s\n', host, version, which('quatmul'), which('signum'));
+fprintf('%s %s in %s, modules %s and %s\n', host, version, matlabroot, which('quatmul'), which('signum'));
 tests = {'test_values', 'test_refusals', 'test_calls'};
 for t = 1:numel(tests)
   try
