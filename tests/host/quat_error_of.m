@@ -8,7 +8,7 @@ function message = quat_error_of(code, name)
 % message of NAME's. '(no error)' when CODE raises none.
 message = '(no error)';
 try
-  evalin('caller', code);
+  evalin('caller', [code ';']);
 catch err
   message = err.message;
   prefix = [name ': '];

@@ -17,34 +17,33 @@ w = quat_words(seed, 3 * n);
 kind = w(1:n) / 2^32;
 hi = w(n + 1:2 * n);
 lo = w(2 * n + 1:end);
-sign_bit = floor(hi / 2^31) * 2^31;
 if strcmp(cls, 'double')
   specials = [0, -0, Inf, -Inf, NaN, realmin, -realmin, realmin / 1024, 2^-1074, -2^-1074, ...
               realmax, -realmax, 1, -1, 2^53, -2^53, 3 * 2^25];
-  mantissa = mod(hi, 2^20);
-  field = mod(floor(hi / 2^20), 2^11);
-  moderate = sign_bit + (1023 - 20 + mod(field, 41)) * 2^20 + mantissa;
-  normal = sign_bit + (1 + mod(field, 2046)) * 2^20 + mantissa;
-  subnormal = sign_bit + mantissa;
-  top = hi;
-  top(kind < 0.9) = subnormal(kind < 0.9);
-  top(kind < 0.8) = normal(kind < 0.8);
-  top(kind < 0.7) = moderate(kind < 0.7);
-  x = typecast(uint32(reshape([lo, top]', [], 1)), 'double');
+  bits = 20;     % of the mantissa in the high word
+  bias = 1023;
 else
   specials = single([0, -0, Inf, -Inf, NaN, realmin('single'), -realmin('single'), ...
                      realmin('single') / 64, 2^-149, -2^-149, realmax('single'), ...
                      -realmax('single'), 1, -1, 2^24, -2^24, 3 * 2^11 + 2]);
-  mantissa = mod(hi, 2^23);
-  field = mod(floor(hi / 2^23), 2^8);
-  moderate = sign_bit + (127 - 20 + mod(field, 41)) * 2^23 + mantissa;
-  normal = sign_bit + (1 + mod(field, 254)) * 2^23 + mantissa;
-  subnormal = sign_bit + mantissa;
-  bits = hi;
-  bits(kind < 0.9) = subnormal(kind < 0.9);
-  bits(kind < 0.8) = normal(kind < 0.8);
-  bits(kind < 0.7) = moderate(kind < 0.7);
-  x = typecast(uint32(bits), 'single');
+  bits = 23;
+  bias = 127;
+end
+% The high word (for single the only one): sign, exponent field, mantissa.
+sign_bit = floor(hi / 2^31) * 2^31;
+mantissa = mod(hi, 2^bits);
+field = mod(floor(hi / 2^bits), 2^(31 - bits));
+moderate = sign_bit + (bias - 20 + mod(field, 41)) * 2^bits + mantissa;
+normal = sign_bit + (1 + mod(field, 2 * bias)) * 2^bits + mantissa;
+subnormal = sign_bit + mantissa;
+top = hi;
+top(kind < 0.9) = subnormal(kind < 0.9);
+top(kind < 0.8) = normal(kind < 0.8);
+top(kind < 0.7) = moderate(kind < 0.7);
+if strcmp(cls, 'double')
+  x = typecast(uint32(reshape([lo, top]', [], 1)), 'double');
+else
+  x = typecast(uint32(top), 'single');
 end
 small = cast(mod(lo, 17) - 8, cls);
 pick = specials(1 + mod(lo, numel(specials)));

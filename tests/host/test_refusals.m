@@ -58,18 +58,7 @@ refusals = {
   'signum(A3 + 1i)',                                  real_
 };
 
-expected_C = quat_ref_quatmul(A4, A4);
-expected_S = quat_ref_signum(A3);
-for r = 1:size(refusals, 1)
-  call = refusals{r, 1};
-  name = regexp(call, '(quatmul|signum)', 'match', 'once');
-  message = quat_error_of(call, name);
-  quat_expect(strcmp(message, refusals{r, 2}), '%s: ''%s'', expected ''%s''', call, message, ...
-              refusals{r, 2});
-  % The session goes on, and the next call is served.
-  quat_expect(isequal(quatmul(A4, A4), expected_C), 'quatmul after %s', call);
-  quat_expect(isequal(signum(A3), expected_S), 'signum after %s', call);
-end
+quat_check_refusals(refusals, A3, A4);
 
 % A refused call assigns nothing.
 C = 7;

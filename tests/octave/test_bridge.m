@@ -14,17 +14,7 @@ refusals = {
   'signum(zeros(2^31, 0, 3))',                                      extent
   'signum(zeros(3, 2^31, 0, 4))',                                   shape
 };
-expected_C = quat_ref_quatmul(A4, A4);
-expected_S = quat_ref_signum(A3);
-for r = 1:size(refusals, 1)
-  call = refusals{r, 1};
-  name = regexp(call, '(quatmul|signum)', 'match', 'once');
-  message = quat_error_of(call, name);
-  quat_expect(strcmp(message, refusals{r, 2}), '%s: ''%s'', expected ''%s''', call, message, ...
-              refusals{r, 2});
-  quat_expect(isequal(quatmul(A4, A4), expected_C), 'quatmul after %s', call);
-  quat_expect(isequal(signum(A3), expected_S), 'signum after %s', call);
-end
+quat_check_refusals(refusals, A3, A4);
 
 for attempt = 1:50
   try
@@ -36,7 +26,7 @@ for attempt = 1:50
   catch
   end
 end
-quat_expect(isequal(quatmul(A4, A4), expected_C), 'quatmul after the bridge''s errors');
-quat_expect(isequal(signum(A3), expected_S), 'signum after the bridge''s errors');
+quat_expect(isequal(quatmul(A4, A4), quat_ref_quatmul(A4, A4)), 'quatmul after the bridge''s errors');
+quat_expect(isequal(signum(A3), quat_ref_signum(A3)), 'signum after the bridge''s errors');
 quat_finish();
 end
