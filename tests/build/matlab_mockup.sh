@@ -9,7 +9,7 @@
 # Then checks that FindMatlab took its libraries from there and that each
 # module file so made has the properties of ours (MODULE..., the files of
 # this build): the checks of check_module_file.sh or check_windows_module.sh,
-# with the dependencies ours have.
+# with the dependencies ours have, and on Linux the same glibc versions.
 #
 # The Windows build here is a cross-build, which needs two additions to the
 # documented command line: this build's toolchain file (CMAKE_TOOLCHAIN_FILE,
@@ -77,6 +77,8 @@ fail() {
   echo "FAIL: $*"
   failures=$((failures + 1))
 }
+# The glibc symbol versions a Linux module file needs.
+versions() { readelf -VW "$1" | sed -n 's/.*Name: \(GLIBC_[^ ]*\).*/\1/p' | sort -u | tr '\n' ' '; }
 cache=$(find . -maxdepth 2 -name CMakeCache.txt)
 for entry in "Matlab_MX_LIBRARY:FILEPATH=$mxlib" "Matlab_MEX_LIBRARY:FILEPATH=$mexlib"; do
   grep -qxF "$entry" "$cache" || fail "$cache has no $entry"
@@ -92,6 +94,9 @@ for ours in "$@"; do
   if [[ $platform == linux ]]; then
     readarray -t needed < <(readelf -dW "$ours" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
     bash "$here/../check_module_file.sh" "$made" "${needed[@]}" || failures=$((failures + 1))
+    # The symbol versions it needs from the C library, as ours.
+    [[ "$(versions "$made")" == "$(versions "$ours")" ]] ||
+      fail "$made needs versions '$(versions "$made")', ours '$(versions "$ours")'"
   else
     readarray -t imports < <("$objdump" -p "$ours" | sed -n 's/^[[:space:]]*DLL Name: //p')
     bash "$here/../check_windows_module.sh" "$objdump" "$made" "${imports[@]}" ||
