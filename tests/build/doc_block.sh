@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced: doc_block FILE MARKER prints the fenced block that follows the
 # line holding MARKER in FILE (the lines between its ``` fences), and fails
 # if there is none, so that a test runs the documented lines themselves.
