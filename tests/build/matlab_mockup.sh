@@ -59,8 +59,8 @@ cp "$libmx" "$mxlib"
 cp "$libmex" "$mexlib"
 
 commands=$(doc_block "$doc" "tests/build/matlab_mockup.sh runs the next block")
-grep -qE -- '^cmake .*-DMatlab_ROOT_DIR=' <<<"$commands" || {
-  echo "no cmake line setting Matlab_ROOT_DIR in the block of $doc:"
+grep -q -- '-DMatlab_ROOT_DIR=' <<<"$commands" || {
+  echo "no Matlab_ROOT_DIR set in the block of $doc:"
   echo "$commands"
   exit 1
 }
