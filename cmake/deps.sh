@@ -7,6 +7,7 @@ deps_packages+=(octave octave-quaternion)  # GNU Octave (octave-cli) and its qua
 deps_packages+=(g++-mingw-w64-x86-64 wine64 googletest)  # Windows modules: cross compiler, Wine for their tests, GoogleTest sources to build for Windows
 deps_packages+=(clang libclang-rt-14-dev llvm valgrind)  # sanitizer and fuzz builds (llvm: the symbolizer for their reports and coverage), memory checking
 deps_packages+=(libbenchmark-dev libeigen3-dev libboost-dev)  # the benchmark (bench/) and its peers
+deps_packages+=(make)  # CMake's default generator, which the documented build commands use (tests/build)
 
 deps_install() {
   local missing=()

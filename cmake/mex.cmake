@@ -44,7 +44,9 @@ function(add_mex_module name)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/host)
   target_compile_definitions(${name} PRIVATE ${ARG_DEFINITIONS})
   if(MSVC)
-    target_compile_options(${name} PRIVATE /fp:precise)
+    # clang-cl (cl itself cannot compile the kernels' vector extensions):
+    # its /fp:precise alone allows contractions.
+    target_compile_options(${name} PRIVATE /fp:precise /clang:-ffp-contract=off)
   else()
     # -Wno-psabi: the kernels pass 32-byte vectors between inline functions,
     # whose calling convention never crosses the module boundary.
