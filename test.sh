@@ -3,7 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 source cmake/deps.sh
-deps_install
+deps_install build tests windows sanitize
 cmake --preset release
 cmake --build --preset release
 ctest --preset release
