@@ -20,7 +20,7 @@ scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 home=$scratch/home
 mkdir -p "$home" "$scratch/work"
-cd "$scratch/work"  # pkg test writes its log (fntests.log) here
+cd "$scratch/work" || exit 1  # pkg test writes its log (fntests.log) here
 
 # Octave with the scratch HOME and none of the user's folders or start-up
 # files.
@@ -29,12 +29,13 @@ octave_at_home() {
     "$octave" --norc --no-history --quiet --no-window-system --eval "$1"
 }
 global_list=$(octave_at_home 'printf ("%s\n", pkg ("global_list"))')
-global_dirs=$(octave_at_home 'printf ("%s\n%s\n", fullfile (OCTAVE_HOME (), "share", "octave", "packages"),
-                                      fullfile (__octave_config_info__ ("libdir"), "octave", "packages"))')
+mapfile -t global_dirs < <(octave_at_home '
+  printf ("%s\n%s\n", fullfile (OCTAVE_HOME (), "share", "octave", "packages"),
+          fullfile (__octave_config_info__ ("libdir"), "octave", "packages"))')
 copy=$scratch/global_list
 [[ -f "$global_list" ]] && cp -p "$global_list" "$copy"
 global_state() {
-  ls -la --time-style=full-iso "$global_list" $global_dirs 2>&1
+  ls -la --time-style=full-iso "$global_list" "${global_dirs[@]}" 2>&1
   [[ -f "$global_list" ]] && sha256sum "$global_list"
   [[ -f "$copy" ]] && sha256sum <"$copy"
 }
@@ -42,7 +43,10 @@ before=$(global_state)
 pkg_session() { octave_at_home "pkg ('global_list', '$copy'); $1"; }
 
 pkg_session "pkg install -local '$package'" || fail "pkg install -local $package"
-installed=$(pkg_session "d = pkg ('list', 'quaternion-mex'); printf ('%s\n', d{1}.dir)")
+read -r installed_version installed < <(pkg_session "
+  d = pkg ('list', 'quaternion-mex');
+  printf ('%s %s\n', d{1}.version, d{1}.dir)")
+[[ "$installed_version" == "$version" ]] || fail "pkg lists version '$installed_version', expected $version"
 if [[ "$installed" != "$home"/* ]]; then
   fail "installed in '$installed', not under the scratch HOME"
 else

@@ -40,7 +40,7 @@ cmp -s "$source_dir/LICENSE" "$unzipped/LICENSE" || fail "LICENSE differs from t
   fail "Contents.m: second line '$(sed -n 2p "$unzipped/Contents.m")', expected '% Version $version DD-Mon-YYYY'"
 
 # Octave started elsewhere, with only the unzipped folder added to the path.
-cd "$scratch"
+cd "$scratch" || exit 1
 run() { "$octave" --norc --no-history --quiet --no-window-system --eval "$1"; }
 run "addpath ('$unzipped'); addpath ('$tests'); $suite" || fail "the host tests in the unzipped folder"
 run "addpath ('$unzipped');
