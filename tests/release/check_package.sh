@@ -6,8 +6,9 @@
 # code run with TESTS_DIR on the path too); pkg test; pkg uninstall -local
 # leaving no file behind. The machine's own packages are never touched:
 # every session reads a copy of the global package list, so that even a
-# mistaken global action would write only that copy, and the list, the
-# global package folders and the copy are checked unchanged at the end.
+# mistaken global action would write only that copy; the list, the global
+# package folders, the user's own package list and the copy are checked
+# unchanged at the end.
 set -u
 package=$(realpath "$1") version=$2 octave=$3 folder=$(realpath "$4") tests=$(realpath "$5") suite=$6
 failures=0
@@ -29,13 +30,15 @@ octave_at_home() {
     "$octave" --norc --no-history --quiet --no-window-system --eval "$1"
 }
 global_list=$(octave_at_home 'printf ("%s\n", pkg ("global_list"))')
+# The user's own list of packages, as Octave finds it without the scratch HOME.
+user_list=$("$octave" --norc --no-history --quiet --no-window-system --eval 'printf ("%s\n", pkg ("local_list"))')
 mapfile -t global_dirs < <(octave_at_home '
   printf ("%s\n%s\n", fullfile (OCTAVE_HOME (), "share", "octave", "packages"),
           fullfile (__octave_config_info__ ("libdir"), "octave", "packages"))')
 copy=$scratch/global_list
 [[ -f "$global_list" ]] && cp -p "$global_list" "$copy"
 global_state() {
-  ls -la --time-style=full-iso "$global_list" "${global_dirs[@]}" 2>&1
+  ls -la --time-style=full-iso "$global_list" "${global_dirs[@]}" "$user_list" 2>&1
   [[ -f "$global_list" ]] && sha256sum "$global_list"
   [[ -f "$copy" ]] && sha256sum <"$copy"
 }
@@ -80,7 +83,7 @@ left=$(find "$home" ! -type d)
 [[ -z "$left" ]] || fail "files left in HOME after pkg uninstall: $left"
 
 after=$(global_state)
-[[ "$before" == "$after" ]] || fail "the machine's global package list or folders changed:
+[[ "$before" == "$after" ]] || fail "the machine's or the user's package lists or folders changed:
 $(diff <(echo "$before") <(echo "$after"))"
 
 if ((failures == 0)); then
