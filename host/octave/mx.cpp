@@ -10,7 +10,7 @@
 // of them, so no call here can come back to itself, and it names no Octave
 // library, so one build serves every Octave with this interface.
 //
-// Results: Octave 7 takes an array made by mxCreateNumericArray back by
+// Results: Octave 7.3 takes an array made by mxCreateNumericArray back by
 // copying it into an array of its own when the call returns (a fresh
 // block, filled, copied, and the first block freed). A large real double or
 // single result is therefore made by the interpreter itself, as the value of
@@ -107,7 +107,9 @@ bool exactly(const mxArray *array, int ndim, const int *dims, mxClassID classid)
 // builtin("zeros", [dims], class): a new array of the interpreter's own,
 // zero-filled, whose only reference is the one handed back here (zeros makes
 // a fresh array on every call, and builtin passes over any zeros.m on the
-// path). Null when the array is not exactly as asked; it is then destroyed.
+// path; only a builtin.m of the user's own would stand in, and what it
+// handed back would be checked as below, though not for sharing). Null when
+// the array is not exactly as asked; it is then destroyed.
 mxArray *interpreterZeros(int ndim, const int *dims, mxClassID classid) {
   mxArray *in[3] = {mxCreateString("zeros"), mxCreateDoubleMatrix(1, ndim, mxREAL),
                     mxCreateString(classid == mxDOUBLE_CLASS ? "double" : "single")};
