@@ -1,9 +1,9 @@
 ## The modules' time in GNU Octave against Octave's own operations on the
 ## same bytes: quatmul(A, B) against A + B (reads two arrays, writes one of
-## the same size) and signum(A) against 2*A (reads one, writes one), double,
-## M-by-N-by-4, in steady loops that keep each result as a user's loop does.
-## Each figure is the median over ROUNDS rounds of the time per call of a
-## batch of calls; the four operations take turns, round by round, so that a
+## the same size) and signum(A) against 2*A (reads one, writes one), on
+## M-by-N-by-4 arrays, in steady loops that keep each result as a user's loop
+## does. Each figure is the median over ROUNDS rounds of the time per call of
+## a batch of calls (about 40 ms, at least five); the four operations take turns, round by round, so that a
 ## busy machine weighs on all of them alike. Run with the built folder on
 ## the path:
 ##   octave-cli --norc --eval "addpath('build/octave'); source('bench/octave_speed.m')"
