@@ -64,14 +64,14 @@ void *allocate(size_t bytes) {
 // From how many elements a result is made by the interpreter. A call into
 // the interpreter costs about 5 us; the copy it saves grows with the
 // element count. Measured in Octave 7.3 on a shared 15-core x86-64 machine,
-// steady loops of quatmul and signum on MxMx4 arrays, median time of the
-// interpreter's array over the plain one: double 72x72 (20736 elements)
-// 1.05-1.15, 90x90 (32400) 1.02-1.06, 100x100 (40000) 1.00-1.02, 112x112
-// (50176) 0.97-0.98, 200x200 0.86-0.90; single 56x56 (12544) 1.09-1.11,
-// 64x64 (16384) 0.87-1.06, 72x72 (20736) 0.97, 90x90 (32400) 0.87-0.90,
-// 200x200 0.68-0.69.
-constexpr OctaveSize doubleFrom = 32768;
-constexpr OctaveSize singleFrom = 16384;
+// two runs, steady loops of quatmul and signum on MxMx4 arrays, median time
+// with the interpreter's array over that with the plain one: double 90x90
+// (32400 elements) 1.02-1.09, 100x100 (40000) 1.00-1.06, 112x112 (50176)
+// 0.97-1.02, 128x128 (65536) 0.94-0.99, 200x200 0.86-0.90; single 64x64
+// (16384) 0.87-1.06, 72x72 (20736) 0.97-0.98, 80x80 0.95, 100x100
+// 0.85-0.86, 200x200 0.68-0.69.
+constexpr OctaveSize doubleFrom = 65536;
+constexpr OctaveSize singleFrom = 20480;
 
 // A real double or single result of at least that many elements; no
 // extent negative or zero.

@@ -59,9 +59,9 @@ endfunction
 
 calls = 1e4;
 rand ("twister", 11);
-A = quat_random ("double", [100 100 4]);
-B = quat_random ("double", [100 100 4]);
-P = quat_random ("single", [80 80 3]);
+A = quat_random ("double", [130 130 4]);
+B = quat_random ("double", [130 130 4]);
+P = quat_random ("single", [90 90 3]);
 Q = P(1:10, 1:10, :);
 a = quat_random ("double", [2 3 4]);
 b = quat_random ("single", [2 3 3]);

@@ -10,9 +10,9 @@
 ## the interpreter.
 function n = made_from (cls)
   if (strcmp (cls, "double"))
-    n = 32768;
+    n = 65536;
   else
-    n = 16384;
+    n = 20480;
   endif
 endfunction
 
