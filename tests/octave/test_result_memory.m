@@ -58,13 +58,12 @@ function message = error_of (f)
 endfunction
 
 calls = 1e4;
-rand ("twister", 11);
-A = quat_random ("double", [130 130 4]);
-B = quat_random ("double", [130 130 4]);
-P = quat_random ("single", [90 90 3]);
+A = quat_random ("double", [130 130 4], 201);
+B = quat_random ("double", [130 130 4], 202);
+P = quat_random ("single", [90 90 3], 203);
 Q = P(1:10, 1:10, :);
-a = quat_random ("double", [2 3 4]);
-b = quat_random ("single", [2 3 3]);
+a = quat_random ("double", [2 3 4], 204);
+b = quat_random ("single", [2 3 3], 205);
 loops = {
   "quatmul, result from the interpreter", @() quatmul (A, B)
   "signum, result from the interpreter",  @() signum (P)

@@ -35,8 +35,8 @@ function yes = all_plus_zero (X)
   endif
 endfunction
 
-rand ("twister", 10);
 classes = {"double", "single"};
+seed = 100;
 
 ## Both modules, both classes, both plane counts, results from empty to
 ## large: on each side of the threshold, at it, and well past it.
@@ -52,8 +52,9 @@ for c = 1:2
       edge = ceil (made_from (cls) / planes);
       shapes = {[0 5], [1 1], [5 6], extents_of(edge - 1), extents_of(edge), [150 170]};
       for s = 1:numel (shapes)
-        A = quat_random (cls, [shapes{s} K]);
-        B = quat_random (cls, [shapes{s} K]);
+        seed += 2;
+        A = quat_random (cls, [shapes{s} K], seed);
+        B = quat_random (cls, [shapes{s} K], seed + 1);
         if (strcmp (f, "quatmul"))
           [ok, why] = quat_same_bits (quatmul (A, B), quat_ref_quatmul (A, B));
         else
@@ -92,10 +93,11 @@ endfor
 for c = 1:2
   cls = classes{c};
   sz = [150 170 4];
-  A = quat_random (cls, sz);
-  B = quat_random (cls, sz);
-  A2 = quat_random (cls, sz);
-  B2 = quat_random (cls, sz);
+  seed += 4;
+  A = quat_random (cls, sz, seed);
+  B = quat_random (cls, sz, seed + 1);
+  A2 = quat_random (cls, sz, seed + 2);
+  B2 = quat_random (cls, sz, seed + 3);
   Z = zeros (sz, cls);
   Zb = builtin ("zeros", sz, cls);
   C = quatmul (A, B);
@@ -133,8 +135,9 @@ addpath (shadow);
 quat_expect (isequal (zeros (1, 2), [7 7]), "the user's zeros.m is not in effect: %s", which ("zeros"));
 QUAT_USER_ZEROS_CALLED = [];
 for c = 1:2
-  A = quat_random (classes{c}, [150 170 4]);
-  B = quat_random (classes{c}, [150 170 4]);
+  seed += 2;
+  A = quat_random (classes{c}, [150 170 4], seed);
+  B = quat_random (classes{c}, [150 170 4], seed + 1);
   C1 = quatmul (A, B);
   C2 = quatmul (B, A);
   S = signum (A);
@@ -152,8 +155,8 @@ for cycle = 1:3
   clear all
   for cls = {"double", "single"}
     for sz = {[2 3 4], [150 170 4], [150 170 3]}
-      A = quat_random (cls{1}, sz{1});
-      B = quat_random (cls{1}, sz{1});
+      A = quat_random (cls{1}, sz{1}, 10);
+      B = quat_random (cls{1}, sz{1}, 11);
       if (! quat_same_bits (quatmul (A, B), quat_ref_quatmul (A, B))
           || ! quat_same_bits (signum (A), quat_ref_signum (A)))
         error ("%s %s wrong after clear all", cls{1}, mat2str (sz{1}));
