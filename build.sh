@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# The main job: installs what is missing, then builds the modules into
-# build/mex.
+# The main job: installs what is missing (a compiler, CMake, Ninja, lld and
+# GNU Octave), then builds the modules into build/mex and the Octave folder
+# (preset modules: no tests, so none of their packages).
 set -euo pipefail
 cd "$(dirname "$0")"
 source cmake/deps.sh
-deps_install
-cmake --preset release
-cmake --build --preset release
+deps_install build
+cmake --preset modules
+cmake --build --preset modules
 echo
 echo "Modules built: $(ls "$PWD"/build/mex/*.mexa64 | tr '\n' ' ')"
 

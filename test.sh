@@ -3,7 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 source cmake/deps.sh
-deps_install
+deps_install build tests windows sanitize release
 cmake --preset release
 cmake --build --preset release
 ctest --preset release
@@ -12,6 +12,10 @@ ctest --preset release
 cmake --preset windows
 cmake --build --preset windows
 ctest --preset windows
+
+# The release archives, made from the two builds just tested and checked as
+# users get them (release.sh ships the same).
+ctest --preset package
 
 # Robustness: the whole test suite again with ASan and UBSan (preset asan),
 # then each module's libFuzzer target for a bounded time (preset fuzz). The

@@ -44,7 +44,9 @@ function(add_mex_module name)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/host)
   target_compile_definitions(${name} PRIVATE ${ARG_DEFINITIONS})
   if(MSVC)
-    target_compile_options(${name} PRIVATE /fp:precise)
+    # clang-cl (cl itself cannot compile the kernels' vector extensions):
+    # its /fp:precise alone allows contractions.
+    target_compile_options(${name} PRIVATE /fp:precise /clang:-ffp-contract=off)
   else()
     # -Wno-psabi: the kernels pass 32-byte vectors between inline functions,
     # whose calling convention never crosses the module boundary.
@@ -59,12 +61,13 @@ function(add_mex_module name)
     # nothing else is. The C runtime DLL holds the maths functions. With
     # MinGW, libgcc and libstdc++ are linked in: the DLL then needs none of
     # their DLLs, and Windows unwinds through its frames from the system's
-    # unwind tables (.pdata), whichever runtime the host throws with.
+    # unwind tables (.pdata), whichever runtime the host throws with. No link
+    # time in the DLL's header: the same sources give the same file.
     set_target_properties(${name} PROPERTIES SUFFIX .mexw64)
     list(REMOVE_ITEM ARG_LIBRARIES m)
     if(MINGW)
       target_link_options(${name} PRIVATE -static-libgcc -static-libstdc++
-                          -Wl,--exclude-all-symbols)
+                          -Wl,--exclude-all-symbols -Wl,--no-insert-timestamp)
     endif()
     target_link_libraries(${name} PRIVATE ${MEX_HOST_LIBRARIES} ${ARG_LIBRARIES})
     return()

@@ -76,5 +76,10 @@ printf ("time of one product of two 1000x1000x4 double arrays (median of %d runs
 printf ("  quatmul(A, B)                          %8.2f ms\n", t_mex);
 printf ("  Octave's vectorised expression         %8.2f ms  (%.1f times quatmul's)\n", t_vec, t_vec / t_mex);
 printf ("  quaternion package, qa .* qb           %8.2f ms  (%.1f times quatmul's)\n", t_pkg, t_pkg / t_mex);
+t_add = time_of (@() A + B, runs);
+printf ("  Octave's A + B, the same bytes moved   %8.2f ms  (quatmul %.2f times this)\n", t_add, t_mex / t_add);
 t_sig = time_of (@() signum (A), runs);
+t_dbl = time_of (@() 2 * A, runs);
+printf ("time of signum of a 1000x1000x4 double array:\n");
 printf ("  signum(A)                              %8.2f ms\n", t_sig);
+printf ("  Octave's 2*A, the same bytes moved     %8.2f ms  (signum %.2f times this)\n", t_dbl, t_sig / t_dbl);

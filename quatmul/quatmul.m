@@ -57,3 +57,69 @@
 
 % The function itself is the MEX file quatmul.mexa64 in this folder (in GNU
 % Octave quatmul.mex); this file only holds its help text.
+
+% Tests, run by Octave's test and pkg test (MATLAB reads them as comments):
+% the documented products bit for bit, and each refusal's message as Octave
+% shows it.
+
+%!function same_bits (C, expected)
+%!  ## Class, size and the bits of every element, signed zeros told apart;
+%!  ## any NaN matches any NaN.
+%!  assert (class (C), class (expected));
+%!  assert (size (C), size (expected));
+%!  if (isa (C, "single"))
+%!    bits = "uint32";
+%!  else
+%!    bits = "uint64";
+%!  endif
+%!  x = C(:);
+%!  y = expected(:);
+%!  assert (isnan (x), isnan (y));
+%!  assert (typecast (x(! isnan (x)), bits), typecast (y(! isnan (y)), bits));
+%!endfunction
+
+%!test
+%! ## i*j = k, but j*i = -k.
+%! i = cat (3, 0, 1, 0, 0);
+%! j = cat (3, 0, 0, 1, 0);
+%! same_bits (quatmul (i, j), cat (3, 0, 0, 0, 1));
+%! same_bits (quatmul (j, i), cat (3, 0, 0, 0, -1));
+
+%!test
+%! ## Full and pure products in both classes; the product of two zero pure
+%! ## quaternions has the scalar part -(0*0) - 0 - 0 = -0.
+%! for cls = {"double", "single"}
+%!   q = @(x) cast (reshape (x, 1, 1, []), cls{1});
+%!   same_bits (quatmul (q ([1 2 3 4]), q ([5 6 7 8])), q ([-60 12 30 24]));
+%!   same_bits (quatmul (q ([1 2 3]), q ([4 5 6])), q ([-32 -3 6 -3]));
+%!   same_bits (quatmul (q ([0 0 0]), q ([0 0 0])), q ([-0 0 0 0]));
+%! endfor
+
+%!test
+%! ## Sums rounded one by one, left to right: (2^53 + 1) + 1 stays 2^53.
+%! same_bits (quatmul (reshape ([2^53 -1 -1 0], 1, 1, 4), reshape ([1 1 1 0], 1, 1, 4)),
+%!            reshape ([2^53, 2^53-1, 2^53-1, 0], 1, 1, 4));
+%! same_bits (quatmul (single (reshape ([2^24 1 1], 1, 1, 3)), single (reshape ([-1 -1 -1], 1, 1, 3))),
+%!            single (reshape ([2^24, 0, 2^24-1, -(2^24-1)], 1, 1, 4)));
+
+%!test
+%! ## Each position on its own; B of another shape with as many elements;
+%! ## empty arrays.
+%! A = reshape ([1 2 3 4; 0 1 0 0], 2, 1, 4);
+%! B = reshape ([5 6 7 8; 0 0 1 0], 2, 1, 4);
+%! C = reshape ([-60 12 30 24; 0 0 0 1], 2, 1, 4);
+%! same_bits (quatmul (A, B), C);
+%! same_bits (quatmul (A, reshape (B, 2, 4)), C);
+%! same_bits (quatmul (zeros (0, 5, 3, "single"), zeros (0, 15, "single")), zeros (0, 5, 4, "single"));
+
+%!shared A4
+%! A4 = ones (1, 1, 4);
+%!error <^quatmul: input arguments: A B \(A and B are MxNx3 or MxNx4 matrices\)$> quatmul (A4)
+%!error <^quatmul: Wrong number of output arguments\.$> [C, D] = quatmul (A4, A4)
+%!error <^quatmul: A and B have to be MxNx3 or MxNx4 matrices$> quatmul (A4, ones (1, 1, 3))
+%!error <^quatmul: array extent exceeds 2\^31-1 \(2147483647\): too large for this function$> quatmul (zeros (2^31, 0, 3), zeros (2^31, 0))
+%!error <^quatmul: Only float and double input arguments are supported\.$> quatmul (int32 (A4), int32 (A4))
+%!error <^quatmul: only real data allowed$> quatmul (complex (A4), A4)
+%!error <^quatmul: A and B have to be of the same class$> quatmul (A4, single (A4))
+%!error <^quatmul: only full \(non-sparse\) data allowed$> quatmul (ones (2, 1, 3), sparse (ones (2, 3)))
+%!error <^quatmul: only real data allowed$> quatmul (A4, complex (A4))

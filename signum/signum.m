@@ -41,3 +41,54 @@
 
 % The function itself is the MEX file signum.mexa64 in this folder (in GNU
 % Octave signum.mex); this file only holds its help text.
+
+% Tests, run by Octave's test and pkg test (MATLAB reads them as comments):
+% the documented signums bit for bit, and each refusal's message as Octave
+% shows it.
+
+%!function same_bits (S, expected)
+%!  ## Class, size and the bits of every element, signed zeros told apart;
+%!  ## any NaN matches any NaN.
+%!  assert (class (S), class (expected));
+%!  assert (size (S), size (expected));
+%!  if (isa (S, "single"))
+%!    bits = "uint32";
+%!  else
+%!    bits = "uint64";
+%!  endif
+%!  x = S(:);
+%!  y = expected(:);
+%!  assert (isnan (x), isnan (y));
+%!  assert (typecast (x(! isnan (x)), bits), typecast (y(! isnan (y)), bits));
+%!endfunction
+
+%!test
+%! ## Each component divided by the norm, the quotient rounded in the class;
+%! ## zeros, a NaN component, or an infinite one.
+%! for cls = {"double", "single"}
+%!   q = @(x) cast (reshape (x, 1, 1, []), cls{1});
+%!   same_bits (signum (q ([3 4 0])), q ([3 4 0]) ./ q (5));
+%!   same_bits (signum (q ([3 0 4 12])), q ([3 0 4 12]) ./ q (13));
+%!   same_bits (signum (q ([-0 -0 -0])), q ([0 0 0]));
+%!   same_bits (signum (q ([1 2 2 NaN])), q ([0 0 0 0]));
+%!   same_bits (signum (q ([Inf 1 -2])), q ([NaN 0 -0]));
+%! endfor
+
+%!test
+%! ## No rescaling: squares that overflow make the norm infinite, squares
+%! ## that underflow make it zero.
+%! same_bits (signum (reshape ([1e200 0 0], 1, 1, 3)), zeros (1, 1, 3));
+%! same_bits (signum (reshape ([1e-200 0 0], 1, 1, 3)), zeros (1, 1, 3));
+%! same_bits (signum (single (reshape ([1e20 -1 0], 1, 1, 3))), single (reshape ([0 -0 0], 1, 1, 3)));
+
+%!test
+%! ## Each position on its own; empty arrays.
+%! same_bits (signum (reshape ([3 4 0; 0 0 0], 2, 1, 3)), reshape ([3 4 0; 0 0 0] / 5, 2, 1, 3));
+%! same_bits (signum (zeros (4, 0, 4, "single")), zeros (4, 0, 4, "single"));
+
+%!error <^signum: input arguments: A$> signum ()
+%!error <^signum: Wrong number of output arguments\.$> [S, T] = signum (ones (1, 1, 3))
+%!error <^signum: A and B have to be MxNx3 or MxNx4 matrices$> signum (ones (2, 3))
+%!error <^signum: array extent exceeds 2\^31-1 \(2147483647\): too large for this function$> signum (zeros (2^31, 0, 3))
+%!error <^signum: Only float and double input arguments are supported\.$> signum (int32 (ones (1, 1, 3)))
+%!error <^signum: only real data allowed$> signum (complex (ones (1, 1, 4)))

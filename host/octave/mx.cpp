@@ -9,6 +9,15 @@
 // linker to the ones the running Octave exports; this library defines none
 // of them, so no call here can come back to itself, and it names no Octave
 // library, so one build serves every Octave with this interface.
+//
+// Results: Octave 7.3 takes an array made by mxCreateNumericArray back by
+// copying it into an array of its own when the call returns (a fresh
+// block, filled, copied, and the first block freed). A large real double or
+// single result is therefore made by the interpreter itself, as the value of
+// builtin("zeros", extents, class) through mexCallMATLAB: an array of
+// Octave's own, which Octave hands back as it is. Small results, complex
+// ones, and any array that comes back not exactly as asked take the plain
+// mxCreateNumericArray.
 #include <climits>
 #include <cstddef>
 #include <cstdint>
@@ -28,6 +37,13 @@ mxArray *mxCreateNumericArray(OctaveSize ndim, const OctaveSize *dims, mxClassID
 // Octave frees what it hands out when the module's call ends.
 void *mxMalloc(size_t bytes);
 void mxFree(void *block);
+mxArray *mxCreateDoubleMatrix(OctaveSize rows, OctaveSize columns, mxComplexity complexity);
+mxArray *mxCreateString(const char *text);
+double *mxGetPr(const mxArray *array);
+void mxDestroyArray(mxArray *array);
+// Calls an interpreter function; an error in it ends the module's call with
+// Octave's own message, as mexErrMsgTxt does.
+int mexCallMATLAB(int nlhs, mxArray *plhs[], int nrhs, mxArray *prhs[], const char *name);
 }
 
 namespace {
@@ -43,6 +59,71 @@ void *allocate(size_t bytes) {
   void *block = mxMalloc(bytes);
   if (block == nullptr) mexErrMsgTxt("Out of memory.");
   return block;
+}
+
+// From how many elements a result is made by the interpreter. A call into
+// the interpreter costs about 5 us; the copy it saves grows with the
+// element count. Measured in Octave 7.3 on a shared 15-core x86-64 machine,
+// two runs, steady loops of quatmul and signum on MxMx4 arrays, median time
+// with the interpreter's array over that with the plain one: double 90x90
+// (32400 elements) 1.02-1.09, 100x100 (40000) 1.00-1.06, 112x112 (50176)
+// 0.97-1.02, 128x128 (65536) 0.94-0.99, 200x200 0.86-0.90; single 64x64
+// (16384) 0.87-1.06, 72x72 (20736) 0.97-0.98, 80x80 0.95, 100x100
+// 0.85-0.86, 200x200 0.68-0.69.
+constexpr OctaveSize doubleFrom = 65536;
+constexpr OctaveSize singleFrom = 20480;
+
+// A real double or single result of at least that many elements; no
+// extent negative or zero.
+bool madeByInterpreter(int ndim, const int *dims, mxClassID classid, mxComplexity complexity) {
+  if (complexity != mxREAL || ndim < 2) return false;
+  OctaveSize from;
+  if (classid == mxDOUBLE_CLASS)
+    from = doubleFrom;
+  else if (classid == mxSINGLE_CLASS)
+    from = singleFrom;
+  else
+    return false;
+  OctaveSize elements = 1;
+  for (int d = 0; d < ndim; ++d) {
+    if (dims[d] <= 0) return false;
+    // Saturates: the count only has to reach the threshold.
+    elements = elements < from ? elements * dims[d] : from;
+  }
+  return elements >= from;
+}
+
+// Exactly the array asked for: that class, real, full, those extents, and
+// its elements where mxGetData says.
+bool exactly(const mxArray *array, int ndim, const int *dims, mxClassID classid) {
+  if (mxGetClassID(array) != classid || mxIsComplex(array) || mxIsSparse(array)) return false;
+  if (mxGetNumberOfDimensions(array) != ndim) return false;
+  const OctaveSize *extents = mxGetDimensions(array);
+  for (int d = 0; d < ndim; ++d)
+    if (extents[d] != dims[d]) return false;
+  return mxGetData(array) != nullptr;
+}
+
+// builtin("zeros", [dims], class): a new array of the interpreter's own,
+// zero-filled, whose only reference is the one handed back here (zeros makes
+// a fresh array on every call, and builtin passes over any zeros.m on the
+// path; only a builtin.m of the user's own would stand in, and what it
+// handed back would be checked as below, though not for sharing). Null when
+// the array is not exactly as asked; it is then destroyed.
+mxArray *interpreterZeros(int ndim, const int *dims, mxClassID classid) {
+  mxArray *in[3] = {mxCreateString("zeros"), mxCreateDoubleMatrix(1, ndim, mxREAL),
+                    mxCreateString(classid == mxDOUBLE_CLASS ? "double" : "single")};
+  double *extents = mxGetPr(in[1]);
+  for (int d = 0; d < ndim; ++d) extents[d] = dims[d];
+  mxArray *out[1] = {nullptr};
+  const int status = mexCallMATLAB(1, out, 3, in, "builtin");
+  for (mxArray *argument : in) mxDestroyArray(argument);
+  if (status != 0 || out[0] == nullptr) return nullptr;
+  if (!exactly(out[0], ndim, dims, classid)) {
+    mxDestroyArray(out[0]);
+    return nullptr;
+  }
+  return out[0];
 }
 
 }  // namespace
@@ -64,8 +145,14 @@ const int *mxGetDimensions_700(const mxArray *array) {
   return extents;
 }
 
+// Large real results from the interpreter, which Octave takes back with no
+// copy; every other, or one the interpreter did not make as asked, from
+// mxCreateNumericArray.
 mxArray *mxCreateNumericArray_700(int ndim, const int *dims, mxClassID classid,
                                   mxComplexity complexity) {
+  if (madeByInterpreter(ndim, dims, classid, complexity)) {
+    if (mxArray *array = interpreterZeros(ndim, dims, classid)) return array;
+  }
   const int count = ndim > 0 ? ndim : 0;
   auto *wide = static_cast<OctaveSize *>(allocate((count > 0 ? count : 1) * sizeof(OctaveSize)));
   for (int d = 0; d < count; ++d) wide[d] = dims[d];

@@ -1,0 +1,85 @@
+#!/usr/bin/env bash
+# pack.sh OUTDIR VERSION OCTAVE_FOLDER WINDOWS_MODULES
+# Makes the two release archives in OUTDIR from built files:
+#   quaternion-mex-VERSION.zip     the folder quaternion-mex/ that MATLAB (Linux
+#                                  and Windows) and Octave (Linux) add to the path
+#   quaternion-mex-VERSION.tar.gz  the Octave package quaternion-mex, prebuilt
+# OCTAVE_FOLDER is the Linux build's folder for the path (build/octave): the
+# modules, their .mex names, help files, PKG_ADD and private/. WINDOWS_MODULES
+# is the Windows build's module folder (build-windows/mex).
+#
+# The zip holds the .mex names as copies: many unzip tools (Windows' own,
+# MATLAB's unzip, Python's zipfile) write a link stored in a zip as a small
+# text file, which Octave could not load. The package keeps them as links:
+# tar and pkg install (cp -r) keep links, so the installed folder is the build
+# folder itself. The release date is that of VERSION's entry in CHANGELOG.md;
+# every entry in both archives carries it, with fixed modes and owners and in
+# sorted order, so that the same files give the same archives byte for byte.
+set -euo pipefail
+outdir=$1 version=$2 octave_folder=$3 windows_modules=$4
+source_dir=$(cd "$(dirname "$0")/.." && pwd)
+release_dir=$source_dir/release
+modules=(quatmul signum)
+
+date=$(sed -n "s/^## $version - \([0-9]\{4\}-[0-9]\{2\}-[0-9]\{2\}\)\$/\1/p" "$source_dir/CHANGELOG.md")
+if [[ -z "$date" ]]; then
+  echo "CHANGELOG.md has no entry '## $version - YYYY-MM-DD'" >&2
+  exit 1
+fi
+for module in "${modules[@]}"; do
+  for file in "$octave_folder/$module.mexa64" "$windows_modules/$module.mexw64"; do
+    [[ -f "$file" ]] || { echo "no $file: build the Linux (preset release) and Windows (preset windows) modules first" >&2; exit 1; }
+  done
+done
+
+stage=$(mktemp -d)
+trap 'rm -rf "$stage"' EXIT
+# @VERSION@, @DATE@ (2026-12-18) and @DAY@ (18-Dec-2026) filled in.
+fill() {
+  sed -e "s/@VERSION@/$version/g" -e "s/@DATE@/$date/g" \
+      -e "s/@DAY@/$(LC_ALL=C date -u -d "$date" +%d-%b-%Y)/g" "$1" >"$2"
+}
+# Modes 0755 for shared libraries, 0644 for the rest; the release date on
+# every entry, links included.
+normalize() {
+  find "$1" -type d -exec chmod 0755 {} +
+  find "$1" -type f -exec chmod 0644 {} +
+  find "$1" -type f \( -name '*.mexa64' -o -name '*.mexw64' -o -name '*.mex' -o -name '*.so' \) -exec chmod 0755 {} +
+  find "$1" -exec touch -h -d "${date}T00:00:00Z" {} +
+}
+
+# The zip's folder: the Linux folder with its links resolved, the Windows
+# modules beside it, the licence, a README and Contents.m.
+folder=$stage/zip/quaternion-mex
+mkdir -p "$folder"
+cp -RL "$octave_folder/." "$folder/"
+for module in "${modules[@]}"; do
+  cp "$windows_modules/$module.mexw64" "$folder/"
+done
+cp "$source_dir/LICENSE" "$folder/LICENSE"
+fill "$release_dir/README.md.in" "$folder/README.md"
+fill "$release_dir/Contents.m.in" "$folder/Contents.m"
+normalize "$stage/zip"
+
+# The package: DESCRIPTION, COPYING, NEWS, INDEX, and the Linux folder as
+# inst/, links kept.
+package=$stage/tar/quaternion-mex
+mkdir -p "$package"
+cp -R "$octave_folder" "$package/inst"
+fill "$release_dir/DESCRIPTION.in" "$package/DESCRIPTION"
+cp "$source_dir/LICENSE" "$package/COPYING"
+cp "$source_dir/CHANGELOG.md" "$package/NEWS"
+cp "$release_dir/INDEX" "$package/INDEX"
+normalize "$stage/tar"
+
+mkdir -p "$outdir"
+outdir=$(cd "$outdir" && pwd)
+zip_file=$outdir/quaternion-mex-$version.zip
+tar_file=$outdir/quaternion-mex-$version.tar.gz
+rm -f "$zip_file" "$tar_file"
+# -X: no extra fields (owners, second timestamps); DOS times taken in UTC.
+(cd "$stage/zip" && find quaternion-mex | LC_ALL=C sort | TZ=UTC zip -X -q -@ "$zip_file")
+(cd "$stage/tar" && tar --format=ustar --sort=name --owner=0 --group=0 --numeric-owner \
+   -cf - quaternion-mex | gzip -9 -n >"$tar_file")
+echo "$zip_file"
+echo "$tar_file"

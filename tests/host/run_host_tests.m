@@ -1,0 +1,25 @@
+function run_host_tests()
+% RUN_HOST_TESTS  Runs the host tests of quatmul and signum, in MATLAB or
+% GNU Octave, on the modules found on the path (put their folder and this
+% one on the path first). Prints each failed check, then 'N passed, N
+% failed' last, and ends with an error when a check failed, so that the
+% caller (a CI step, octave-cli, matlab -batch) fails.
+global QUAT_PASSED QUAT_FAILED
+QUAT_PASSED = 0;
+QUAT_FAILED = 0;
+if quat_in_octave()
+  host = 'GNU Octave';
+else
+  host = 'MATLAB';
+end
+fprintf('%s %s in %s, modules %s and %s\n', host, version, matlabroot, which('quatmul'), which('signum'));
+tests = {'test_values', 'test_refusals', 'test_calls'};
+for t = 1:numel(tests)
+  try
+    feval(tests{t});
+  catch err
+    quat_expect(false, '%s stopped: %s', tests{t}, err.message);
+  end
+end
+quat_finish();
+end

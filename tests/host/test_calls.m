@@ -1,0 +1,99 @@
+function test_calls()
+% How the host calls the modules: which file serves each name, its help
+% text, calls with no output, B of another shape, empty arrays, inputs left
+% alone, and the modules after errors and after they are cleared. The
+% modules are those on the path, wherever they are.
+folder = fileparts(which('quatmul'));
+names = {'quatmul', 'signum'};
+for k = 1:numel(names)
+  f = names{k};
+  quat_expect(exist(f) == 3, '%s is not served by a MEX file (exist gives %d)', f, exist(f));
+  quat_expect(strcmp(which(f), fullfile(folder, [f '.' mexext])), '%s comes from %s', f, which(f));
+  % MATLAB may show the function's name in lower case, marked up in bold.
+  text = evalc(['help ' f]);
+  plain = lower(regexprep(text, '<[^>]*>', ''));
+  quat_expect(~isempty(strfind(text, 'Errors, tried in this order')) && ...
+              ~isempty(strfind(plain, [f '('])), 'help %s prints: %s', f, text);
+end
+
+A4 = quat_random('double', [5 6 4], 7);
+B4 = quat_random('double', [5 6 4], 8);
+A3 = quat_random('single', [5 6 3], 9);
+B3 = quat_random('single', [5 6 3], 10);
+
+% No output requested: the result becomes ans.
+quatmul(A4, B4);
+got = ans;
+[ok, why] = quat_same_bits(got, quat_ref_quatmul(A4, B4));
+quat_expect(ok, 'quatmul with no output, ans: %s', why);
+signum(A3);
+got = ans;
+[ok, why] = quat_same_bits(got, quat_ref_signum(A3));
+quat_expect(ok, 'signum with no output, ans: %s', why);
+
+% Result class and size; B of another shape with as many elements.
+[ok, why] = quat_same_bits(quatmul(A3, B3), quat_ref_quatmul(A3, B3));
+quat_expect(ok && isequal(size(quatmul(A3, B3)), [5 6 4]), 'pure single: %s', why);
+[ok, why] = quat_same_bits(quatmul(A3, reshape(B3, 5, 18)), quat_ref_quatmul(A3, B3));
+quat_expect(ok, '2-D B: %s', why);
+[ok, why] = quat_same_bits(quatmul(A4, reshape(B4, 5, 6, 2, 2)), quat_ref_quatmul(A4, B4));
+quat_expect(ok, '4-D B: %s', why);
+
+% Empty arrays, of extents up to 2^31 - 1: {A, B, size of quatmul(A, B)}.
+empties = {
+  zeros(0, 5, 3),            zeros(0, 15),              [0 5 4]
+  zeros(4, 0, 4, 'single'),  zeros(4, 0, 'single'),     [4 0 4]
+  zeros(0, 0, 3),            zeros(0, 0, 3),            [0 0 4]
+  zeros(2^31 - 1, 0, 4),     zeros(2^31 - 1, 0),        [2^31-1 0 4]
+};
+for r = 1:size(empties, 1)
+  A = empties{r, 1};
+  B = empties{r, 2};
+  C = quatmul(A, B);
+  quat_expect(isequal(size(C), empties{r, 3}) && strcmp(class(C), class(A)), ...
+              'quatmul empty %s: %s %s', mat2str(size(A)), mat2str(size(C)), class(C));
+  S = signum(A);
+  quat_expect(isequal(size(S), size(A)) && strcmp(class(S), class(A)), ...
+              'signum empty %s: %s %s', mat2str(size(A)), mat2str(size(S)), class(S));
+end
+
+% Inputs are only read: the host hands the module its own data, shared
+% with every copy of the variable.
+keep = {A4, B4, A3};
+C = quatmul(A4, B4);
+S = signum(A3);
+quat_expect(quat_same_bits(A4, keep{1}) && quat_same_bits(B4, keep{2}) && ...
+            quat_same_bits(A3, keep{3}), 'an input was changed');
+
+% After many errors the modules go on.
+for attempt = 1:50
+  try
+    quatmul(A4, B3);
+  catch
+  end
+  try
+    signum(zeros(2, 3, 5));
+  catch
+  end
+end
+expected_C = quat_ref_quatmul(A4, B4);
+expected_S = quat_ref_signum(A3);
+quat_expect(quat_same_bits(quatmul(A4, B4), expected_C), 'quatmul after errors');
+quat_expect(quat_same_bits(signum(A3), expected_S), 'signum after errors');
+
+% Cleared modules are loaded again on their next call.
+clear quatmul
+quat_expect(quat_same_bits(quatmul(A4, B4), expected_C), 'quatmul after clear quatmul');
+clear signum
+quat_expect(quat_same_bits(signum(A3), expected_S), 'signum after clear signum');
+clear functions
+quat_expect(quat_same_bits(quatmul(A4, B4), expected_C), 'quatmul after clear functions');
+quat_expect(quat_same_bits(signum(A3), expected_S), 'signum after clear functions');
+try
+  quatmul(A4);
+catch
+end
+clear quatmul signum
+quat_expect(quat_same_bits(quatmul(A4, B4), expected_C), 'quatmul after an error and a clear');
+quat_expect(quat_same_bits(signum(A3), expected_S), 'signum after an error and a clear');
+end

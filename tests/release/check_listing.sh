@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# check_listing.sh README ARCHIVE...
+# Checks that each ARCHIVE (quaternion-mex-VERSION.zip or .tar.gz) lists,
+# entry by entry and in order, what README shows for it: the fenced block
+# after the line <!-- listing: quaternion-mex-VERSION.zip --> (the word
+# VERSION itself, so that a new version leaves README alone).
+set -u
+readme=$1
+shift
+failures=0
+for archive in "$@"; do
+  name=$(basename "$archive")
+  case $name in
+    *.zip) kind=zip ;;
+    *.tar.gz) kind=tar.gz ;;
+    *) echo "FAIL: $name: neither a zip nor a tar.gz"; failures=$((failures + 1)); continue ;;
+  esac
+  marker="<!-- listing: quaternion-mex-VERSION.$kind -->"
+  expected=$(awk -v marker="$marker" '
+    $0 == marker {found = 1; next}
+    found == 1 && /^```/ {found = 2; next}
+    found == 2 && /^```/ {exit}
+    found == 2 {print}' "$readme")
+  if [[ -z "$expected" ]]; then
+    echo "FAIL: $readme has no listing after '$marker'"
+    failures=$((failures + 1))
+    continue
+  fi
+  if [[ $kind == zip ]]; then
+    listed=$(unzip -Z1 "$archive")
+  else
+    listed=$(tar -tzf "$archive")
+  fi || { echo "FAIL: cannot list $archive"; failures=$((failures + 1)); continue; }
+  if [[ "$listed" != "$expected" ]]; then
+    echo "FAIL: $name lists otherwise than $readme shows (- README, + archive):"
+    diff <(echo "$expected") <(echo "$listed")
+    failures=$((failures + 1))
+  else
+    echo "OK: $name, $(wc -l <<<"$listed") entries as $readme shows"
+  fi
+done
+exit $((failures != 0))

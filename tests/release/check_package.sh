@@ -1,0 +1,92 @@
+#!/usr/bin/env bash
+# check_package.sh PACKAGE VERSION OCTAVE_CLI FOLDER TESTS_DIR SUITE
+# The Octave package as a user installs it, in a scratch HOME: pkg install
+# -local; the installed folder holding FOLDER's files (the Linux build's
+# folder, links kept); after pkg load alone, the host tests (SUITE, Octave
+# code run with TESTS_DIR on the path too); pkg test; pkg uninstall -local
+# leaving no file behind. The machine's own packages are never touched:
+# every session reads a copy of the global package list, so that even a
+# mistaken global action would write only that copy; the list, the global
+# package folders, the user's own package list and the copy are checked
+# unchanged at the end.
+set -u
+package=$(realpath "$1") version=$2 octave=$3 folder=$(realpath "$4") tests=$(realpath "$5") suite=$6
+failures=0
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+home=$scratch/home
+mkdir -p "$home" "$scratch/work"
+cd "$scratch/work" || exit 1  # pkg test writes its log (fntests.log) here
+
+# Octave with the scratch HOME and none of the user's folders or start-up
+# files.
+octave_at_home() {
+  env -u XDG_CONFIG_HOME -u XDG_DATA_HOME HOME="$home" \
+    "$octave" --norc --no-history --quiet --no-window-system --eval "$1"
+}
+global_list=$(octave_at_home 'printf ("%s\n", pkg ("global_list"))')
+# The user's own list of packages, as Octave finds it without the scratch HOME.
+user_list=$("$octave" --norc --no-history --quiet --no-window-system --eval 'printf ("%s\n", pkg ("local_list"))')
+mapfile -t global_dirs < <(octave_at_home '
+  printf ("%s\n%s\n", fullfile (OCTAVE_HOME (), "share", "octave", "packages"),
+          fullfile (__octave_config_info__ ("libdir"), "octave", "packages"))')
+copy=$scratch/global_list
+[[ -f "$global_list" ]] && cp -p "$global_list" "$copy"
+global_state() {
+  ls -la --time-style=full-iso "$global_list" "${global_dirs[@]}" "$user_list" 2>&1
+  [[ -f "$global_list" ]] && sha256sum "$global_list"
+  [[ -f "$copy" ]] && sha256sum <"$copy"
+}
+before=$(global_state)
+pkg_session() { octave_at_home "pkg ('global_list', '$copy'); $1"; }
+
+pkg_session "pkg install -local '$package'" || fail "pkg install -local $package"
+read -r installed_version installed < <(pkg_session "
+  d = pkg ('list', 'quaternion-mex');
+  printf ('%s %s\n', d{1}.version, d{1}.dir)")
+[[ "$installed_version" == "$version" ]] || fail "pkg lists version '$installed_version', expected $version"
+if [[ "$installed" != "$home"/* ]]; then
+  fail "installed in '$installed', not under the scratch HOME"
+else
+  # pkg adds packinfo/ (DESCRIPTION, COPYING, NEWS, INDEX) and doc-cache.
+  diff -r --no-dereference -x packinfo -x doc-cache "$folder" "$installed" ||
+    fail "the installed folder differs from $folder"
+  for file in DESCRIPTION COPYING NEWS INDEX; do
+    [[ -f "$installed/packinfo/$file" ]] || fail "no packinfo/$file"
+  done
+fi
+
+pkg_session "pkg load quaternion-mex
+             if (! strcmp (which ('quatmul'), fullfile ('$installed', 'quatmul.mex')))
+               error ('quatmul comes from %s', which ('quatmul'));
+             endif
+             addpath ('$tests'); $suite" || fail "the host tests after pkg load"
+
+output=$(pkg_session "pkg test quaternion-mex" 2>&1)
+echo "$output"
+for name in quatmul signum; do
+  grep -qE "/$name\.m +pass +([0-9]+)/\1 *\$" <<<"$output" || fail "pkg test: $name.m did not pass all its tests"
+done
+grep -qE '^ +FAIL +0$' <<<"$output" || fail "pkg test: tests failed"
+
+pkg_session "pkg uninstall -local quaternion-mex
+             if (! isempty (pkg ('list', 'quaternion-mex')))
+               error ('still listed after pkg uninstall');
+             endif" || fail "pkg uninstall -local quaternion-mex"
+[[ ! -e "$installed" ]] || fail "$installed left after pkg uninstall"
+left=$(find "$home" ! -type d)
+[[ -z "$left" ]] || fail "files left in HOME after pkg uninstall: $left"
+
+after=$(global_state)
+[[ "$before" == "$after" ]] || fail "the machine's or the user's package lists or folders changed:
+$(diff <(echo "$before") <(echo "$after"))"
+
+if ((failures == 0)); then
+  echo "OK: $package installed, loaded, tested and uninstalled in a scratch HOME"
+fi
+exit $((failures != 0))

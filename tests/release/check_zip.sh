@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# check_zip.sh ZIP VERSION FOLDER WINDOWS_MODULES OBJDUMP OCTAVE_CLI TESTS_DIR SUITE
+# The zip as a user gets it, unzipped into a scratch folder: every file of
+# the Linux build's FOLDER (links resolved) and the Windows build's modules
+# there byte for byte, as plain files; the Windows modules passing the
+# Windows module checks; LICENSE and Contents.m with VERSION. Then, in Octave
+# with nothing but addpath: the host tests (SUITE, Octave code run with
+# TESTS_DIR on the path too), the help files' own tests, and help for the
+# folder.
+set -u
+zip=$1 version=$2 folder=$3 windows=$4 objdump=$5 octave=$6 tests=$(realpath "$7") suite=$8
+here=$(cd "$(dirname "$0")" && pwd)
+source_dir=$(cd "$here/../.." && pwd)
+failures=0
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+unzip -q "$zip" -d "$scratch" || { echo "FAIL: cannot unzip $zip"; exit 1; }
+unzipped=$scratch/quaternion-mex
+
+while IFS= read -r file; do
+  [[ -f "$unzipped/$file" && ! -L "$unzipped/$file" ]] || { fail "$file: not a plain file in the zip"; continue; }
+  cmp -s "$folder/$file" "$unzipped/$file" || fail "$file differs from $folder/$file"
+done < <(cd "$folder" && find . \( -type f -o -type l \) | sed 's|^\./||' | sort)
+
+for module in quatmul signum; do
+  cmp -s "$windows/$module.mexw64" "$unzipped/$module.mexw64" ||
+    fail "$module.mexw64 differs from $windows/$module.mexw64"
+  # The DLLs the Windows build's own checks name.
+  bash "$source_dir/tests/check_windows_module.sh" "$objdump" "$unzipped/$module.mexw64" \
+    libmx.dll libmex.dll KERNEL32.dll msvcrt.dll || fail "$module.mexw64: Windows module checks"
+done
+
+cmp -s "$source_dir/LICENSE" "$unzipped/LICENSE" || fail "LICENSE differs from the project's"
+[[ "$(sed -n 2p "$unzipped/Contents.m")" =~ ^%\ Version\ $version\ [0-9]{2}-[A-Z][a-z]{2}-[0-9]{4}$ ]] ||
+  fail "Contents.m: second line '$(sed -n 2p "$unzipped/Contents.m")', expected '% Version $version DD-Mon-YYYY'"
+
+# Octave started elsewhere, with only the unzipped folder added to the path.
+cd "$scratch" || exit 1
+run() { "$octave" --norc --no-history --quiet --no-window-system --eval "$1"; }
+run "addpath ('$unzipped'); addpath ('$tests'); $suite" || fail "the host tests in the unzipped folder"
+run "addpath ('$unzipped');
+     for name = {'quatmul', 'signum'}
+       [passed, total] = test (name{1}, 'quiet');
+       if (total == 0 || passed != total)
+         error ('%s.m: %d of %d tests passed', name{1}, passed, total);
+       endif
+       printf ('%s.m: all %d tests passed\n', name{1}, total);
+     endfor
+     text = evalc ('help quaternion-mex');
+     if (isempty (strfind (text, 'Version $version')))
+       error ('help quaternion-mex prints: %s', text);
+     endif" || fail "the help files' tests, or help for the folder"
+
+if ((failures == 0)); then
+  echo "OK: $zip"
+fi
+exit $((failures != 0))
