@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <map>
 #include <random>
 #include <string>
@@ -148,6 +149,23 @@ void registerCase(Operation op, std::ptrdiff_t P, const std::map<std::string, Me
   }
 }
 
+// The CPU measured on, as the system names it (its first processor in
+// /proc/cpuinfo), and whether the modules take their AVX2 path on it: in
+// the report's context, so that a run's file names its machine.
+void describeCpu() {
+  std::ifstream cpuinfo("/proc/cpuinfo");
+  for (std::string line; std::getline(cpuinfo, line) && !line.empty();) {
+    const size_t colon = line.find(':');
+    if (colon == std::string::npos) continue;
+    std::string key = line.substr(0, colon);
+    key.erase(key.find_last_not_of(" \t") + 1);
+    const std::string value = line.substr(std::min(line.size(), colon + 2));
+    if (key == "model name" || key == "cpu family" || key == "model")
+      benchmark::AddCustomContext("cpu " + key, value);
+  }
+  benchmark::AddCustomContext("cpu avx2", __builtin_cpu_supports("avx2") ? "yes" : "no");
+}
+
 // The console report, then the table of every case beside its limit.
 class SummaryReporter : public benchmark::ConsoleReporter {
  public:
@@ -263,6 +281,7 @@ int main(int argc, char **argv) {
       registerCase<double>(op, P, files);
       registerCase<float>(op, P, files);
     }
+  describeCpu();
   SummaryReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();

@@ -8,7 +8,6 @@
 // with SSE2_ONLY, it moves the bytes with SSE2 vectors only; built with
 // STREAMING, its AVX2 path writes with non-temporal (streaming) stores where
 // every result plane can be aligned to 32 bytes at the same position.
-#include <cpuid.h>
 #include <immintrin.h>
 
 #include <cstddef>
@@ -116,18 +115,9 @@ __attribute__((target("avx2"))) std::ptrdiff_t copyAvx2(int K, const T *a, T *r,
   return end;
 }
 
-// Asked once (unlike the modules, this benchmark tool may keep data), so
-// that the limit carries no cost but moving the bytes.
-bool askCpuHasAvx2() {
-  unsigned a, b, c, d;
-  if (!__get_cpuid(1, &a, &b, &c, &d) || !(c & bit_OSXSAVE) || !(c & bit_AVX)) return false;
-  unsigned saved, high;
-  __asm__("xgetbv" : "=a"(saved), "=d"(high) : "c"(0));
-  if ((saved & 6) != 6) return false;
-  return __get_cpuid_count(7, 0, &a, &b, &c, &d) && (b & bit_AVX2);
-}
-const bool hasAvx2 = askCpuHasAvx2();
-bool cpuHasAvx2() { return hasAvx2; }
+// Decided as the modules decide: by the compiler's CPU model, filled when
+// the file is loaded.
+bool cpuHasAvx2() { return __builtin_cpu_supports("avx2"); }
 #endif
 
 // T is an unsigned integer of the element size: bytes are moved, not values.

@@ -41,9 +41,14 @@ def load(path):
 
 def table(context, runs):
     """One row per case and size: ns per position and, in brackets, the
-    throughput relative to the limit; GB/s of the module and the limit."""
-    lines = ["| case | positions | GB/s module / limit | " + " | ".join(IMPLEMENTATIONS) + " |",
-             "| --- | ---: | ---: |" + " ---: |" * len(IMPLEMENTATIONS)]
+    throughput relative to the limit; GB/s of the module and the limit.
+    Headed by the CPU where the run names it."""
+    lines = []
+    if "cpu model name" in context:
+        lines += [f"CPU: {context['cpu model name']}, family {context.get('cpu cpu family', '?')}"
+                  f" model {context.get('cpu model', '?')}, AVX2 {context.get('cpu avx2', '?')}", ""]
+    lines += ["| case | positions | GB/s module / limit | " + " | ".join(IMPLEMENTATIONS) + " |",
+              "| --- | ---: | ---: |" + " ---: |" * len(IMPLEMENTATIONS)]
     sizes = sorted({p for p, _, _ in runs.values()})
     for op in OPERATIONS:
         for t in TYPES:
@@ -82,7 +87,7 @@ def chart(runs, out):
                 label = impl.replace("_", " ")
                 plots.append(f"'-' using 1:2 with linespoints {styles[impl]} title '{label}'")
                 data.append("\n".join(f"{p} {g}" for p, g in points) + "\ne")
-            script.append("plot [500:2e7] [0:] " + ", ".join(plots))
+            script.append("plot [10:2e7] [0:] " + ", ".join(plots))
             script.extend(data)
     script.append("unset multiplot")
     subprocess.run(["gnuplot"], input="\n".join(script) + "\n", text=True, check=True)

@@ -79,9 +79,11 @@ function(add_mex_module name)
     SKIP_BUILD_RPATH ON
     INSTALL_RPATH ""
     LINK_DEPENDS ${PROJECT_SOURCE_DIR}/cmake/mex.map)
-  # No C++ runtime, no libgcc (its unwinder must be the host's): the module
+  # No C++ runtime, no libgcc_s (its unwinder must be the host's): the module
   # references only the host libraries and the C library, and -z defs makes
-  # anything else a link error rather than a load failure.
+  # anything else a link error rather than a load failure. The static libgcc
+  # holds no unwinder; it brings the compiler's CPU model, which the kernels
+  # ask whether to run AVX2 and which its constructor fills as the file loads.
   # A sanitizer build leaves the sanitizer runtime (and libFuzzer's coverage
   # hooks) to the program that loads the module, so there -z defs is off.
   set(no_undefined -Wl,-z,defs)
@@ -91,5 +93,5 @@ function(add_mex_module name)
   target_link_options(${name} PRIVATE
     ${MEX_LINKER_OPTIONS} -nodefaultlibs ${no_undefined} -Wl,--no-as-needed
     -Wl,--version-script=${PROJECT_SOURCE_DIR}/cmake/mex.map)
-  target_link_libraries(${name} PRIVATE ${MEX_HOST_LIBRARIES} ${ARG_LIBRARIES} c)
+  target_link_libraries(${name} PRIVATE ${MEX_HOST_LIBRARIES} ${ARG_LIBRARIES} c -l:libgcc.a)
 endfunction()

@@ -9,11 +9,11 @@
 //
 // These rules hold lane by lane, so the kernels compute several positions at
 // once: the formulas are written once, generic over the lane type, and run
-// on AVX2 vectors where the CPU has them, on SSE2 vectors otherwise, and on
-// single elements for the last few positions; the AVX2 path streams large
-// results past the caches. Built with SSE2_ONLY defined, the module leaves
-// the AVX2 path out (a variant for tests and benchmarks).
-#include <cpuid.h>
+// on AVX2 vectors from the first position where the CPU and the operating
+// system run them, on SSE2 vectors otherwise, and on single elements for
+// the last few positions; the AVX2 path streams large results past the
+// caches. Built with SSE2_ONLY defined, the module leaves the AVX2 path out
+// (a variant for tests and benchmarks).
 #include <immintrin.h>
 
 #include <cstddef>
@@ -182,7 +182,7 @@ inline std::ptrdiff_t streamingStart(const T *r, std::ptrdiff_t P) {
   return static_cast<std::ptrdiff_t>((32 - misaligned) % 32 / sizeof(T));
 }
 
-// The same loop compiled for AVX2, called only where useAvx2() says so;
+// The same loop compiled for AVX2, called only where hasAvx2() says so;
 // a large result is streamed after the few positions before its alignment.
 template <int K, class T>
 __attribute__((target("avx2"))) std::ptrdiff_t multiplyAvx2(const T *a, const T *b, T *c,
@@ -195,24 +195,12 @@ __attribute__((target("avx2"))) std::ptrdiff_t multiplyAvx2(const T *a, const T 
   return p;
 }
 
-// Whether P positions are worth the AVX2 path: whether there are enough of
-// them, and this CPU, and the operating system that saves its registers, run
-// AVX2. Asked on every call, for nothing is kept between calls. In a virtual
-// machine each cpuid is a trip to the hypervisor (about 2 µs measured here),
-// longer than SSE2 vectors take for a few thousand positions, so smaller
-// arrays are not worth asking about. Every CPU with AVX has cpuid leaf 7.
-[[maybe_unused]] inline bool useAvx2(std::ptrdiff_t P) {
-  constexpr std::ptrdiff_t fewestPositions = 8192;
-  if (P < fewestPositions) return false;
-  unsigned a, b, c, d;
-  __cpuid(1, a, b, c, d);
-  if (!(c & bit_OSXSAVE) || !(c & bit_AVX)) return false;
-  unsigned saved, high;
-  __asm__("xgetbv" : "=a"(saved), "=d"(high) : "c"(0));
-  if ((saved & 6) != 6) return false;  // XMM and YMM state
-  __cpuid_count(7, 0, a, b, c, d);
-  return (b & bit_AVX2) != 0;
-}
+// Whether this CPU, and the operating system that saves its registers, run
+// AVX2. The compiler runtime's CPU model answers: its constructor asked the
+// CPU once, when the module file was loaded (cpuid, and xgetbv for the
+// register state the system saves), so a call asks the CPU nothing. A fact of
+// the machine, not state between calls.
+[[maybe_unused]] inline bool hasAvx2() { return __builtin_cpu_supports("avx2"); }
 
 // P and the plane offsets in 64 bits, so that arrays whose last plane starts
 // past 2^31 - 1 are served as well. The widest vectors first, then SSE2
@@ -222,7 +210,7 @@ void multiply(const T *a, const T *b, T *c, int M, int N) {
   const std::ptrdiff_t P = static_cast<std::ptrdiff_t>(M) * static_cast<std::ptrdiff_t>(N);
   std::ptrdiff_t p = 0;
 #ifndef SSE2_ONLY
-  if (useAvx2(P)) p = multiplyAvx2<K>(a, b, c, P);
+  if (hasAvx2()) p = multiplyAvx2<K>(a, b, c, P);
 #endif
   p = multiplyFrom<K, Lanes<T, 16>>(p, P, a, b, c, P);
   multiplyFrom<K, T>(p, P, a, b, c, P);

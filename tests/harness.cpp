@@ -100,12 +100,21 @@ Outcome call(int nlhs, const std::vector<const mxArray *> &inputs) {
 }
 
 const std::vector<std::pair<int, int>> &oddSizes() {
-  // The last three are past the size from which the kernels use AVX2, the
-  // last one leaving positions for SSE2 vectors after AVX2 ones.
+  // The larger ones leave positions for an SSE2 vector and for single
+  // elements after the AVX2 vectors.
   static const std::vector<std::pair<int, int>> sizes = {
       {1, 1},    {1, 2},   {3, 1},   {1, 5},     {7, 1},   {3, 3},   {2, 4},
       {4, 4},    {5, 7},   {1, 17},  {31, 1},    {8, 8},   {11, 13}, {33, 3},
       {1, 1021}, {61, 67}, {97, 89}, {1, 12289}, {1, 8199}};
+  return sizes;
+}
+
+const std::vector<std::pair<int, int>> &smallSizes() {
+  static const std::vector<std::pair<int, int>> sizes = [] {
+    std::vector<std::pair<int, int>> list;
+    for (int P = 1; P <= 40; ++P) list.push_back(P % 2 ? std::pair(P, 1) : std::pair(1, P));
+    return list;
+  }();
   return sizes;
 }
 

@@ -151,6 +151,19 @@ std::vector<T> specialRichValues(size_t count, std::mt19937_64 &random) {
 // that are, small to some ten thousand positions.
 const std::vector<std::pair<int, int>> &oddSizes();
 
+// Every count of positions from 1 to 40, as M x 1 or 1 x N: each vector
+// width (2 to 8 elements) and the positions left over around it.
+const std::vector<std::pair<int, int>> &smallSizes();
+
+// The data offsets from the host's alignment that put the first element at
+// every element position within 32 bytes, the widest vector.
+template <class T>
+std::vector<size_t> everyOffsetIn32Bytes() {
+  std::vector<size_t> offsets;
+  for (size_t offset = 0; offset < 32; offset += sizeof(T)) offsets.push_back(offset);
+  return offsets;
+}
+
 }  // namespace harness
 
 #endif

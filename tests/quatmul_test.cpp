@@ -280,6 +280,15 @@ TEST(QuatmulDifferential, MatchesScalarReferenceOnSpecialValues) {
   checkAgainstReference<float>(sizeof(float));
 }
 
+// The widest vectors run from the first position: every small size, at
+// every alignment of the data within a 32-byte vector.
+TEST(QuatmulDifferential, MatchesScalarReferenceAtEverySmallSize) {
+  for (size_t offset : harness::everyOffsetIn32Bytes<double>())
+    checkAgainstReference<double>(offset, harness::smallSizes());
+  for (size_t offset : harness::everyOffsetIn32Bytes<float>())
+    checkAgainstReference<float>(offset, harness::smallSizes());
+}
+
 // Results past 32 MiB are written with streaming stores, from the first
 // position aligned in every plane: a size where there is one (planes a
 // multiple of 32 bytes long) and one where there is none, at both offsets.

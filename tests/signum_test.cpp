@@ -136,11 +136,12 @@ std::vector<T> referenceSignum(int K, const std::vector<T> &a, size_t P) {
 // every element must match the reference bit for bit, and the input must
 // come back unchanged.
 template <class T>
-void checkAgainstReference(size_t offset) {
+void checkAgainstReference(size_t offset,
+                           const std::vector<std::pair<int, int>> &sizes = harness::oddSizes()) {
   std::mt19937_64 random(1812 + offset);
   standinSetFillByte(0x5A);  // an element the module fails to write shows
   for (int K : {3, 4}) {
-    for (auto [M, N] : harness::oddSizes()) {
+    for (auto [M, N] : sizes) {
       SCOPED_TRACE(::testing::Message()
                    << M << "x" << N << "x" << K << (sizeof(T) == 8 ? " double" : " single")
                    << ", data offset " << offset);
@@ -165,6 +166,15 @@ TEST(SignumDifferential, MatchesScalarReferenceOnSpecialValues) {
   checkAgainstReference<double>(sizeof(double));
   checkAgainstReference<float>(0);
   checkAgainstReference<float>(sizeof(float));
+}
+
+// The widest vectors run from the first position: every small size, at
+// every alignment of the data within a 32-byte vector.
+TEST(SignumDifferential, MatchesScalarReferenceAtEverySmallSize) {
+  for (size_t offset : harness::everyOffsetIn32Bytes<double>())
+    checkAgainstReference<double>(offset, harness::smallSizes());
+  for (size_t offset : harness::everyOffsetIn32Bytes<float>())
+    checkAgainstReference<float>(offset, harness::smallSizes());
 }
 
 TEST(SignumCalls, NoOutputRequestedStillFillsSlotZero) {
