@@ -10,13 +10,9 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 source cmake/deps.sh
+source cmake/presets.sh
 deps_install build tests windows release
-cmake --preset release
-cmake --build --preset release
-ctest --preset release
-cmake --preset windows
-cmake --build --preset windows
-ctest --preset windows
+build_and_test release windows
 ctest --preset package
 
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build/CMakeCache.txt)
