@@ -1,17 +1,23 @@
 #!/usr/bin/env bash
-# check_octave_folder.sh FOLDER INTERFACES MODULE...
-# Checks the folder a user adds to the path: each MODULE file there byte for
-# byte as built, NAME.mex a link to NAME.mexa64 (a module built as NAME.mex,
-# on 64-bit Arm, is there itself, with no .mexa64), its help file, PKG_ADD; for
-# each of Octave's MEX interfaces in INTERFACES (one word each), its bridge
-# libmx.so defining exactly the three _700 operations and libmex.so nothing
+# check_octave_folder.sh FOLDER CPU INTERFACES MODULE...
+# Checks the folder a user adds to the path. The top folder: MATLAB's files
+# (each MODULE built as NAME.mexa64 there byte for byte; none where it is
+# built as NAME.mex, on 64-bit Arm), the help files, PKG_ADD, PKG_DEL and
+# private/ with the function PKG_ADD calls, listing INTERFACES, and nothing
+# Octave would load as machine code (no .mex, .so, .oct: Octave takes a
+# NAME.mex before the NAME.m beside it, and fails on one it cannot load);
+# beside private/ only the folder of CPU. That folder: each MODULE as
+# NAME.mex, byte for byte, the same help files, its PKG_ADD, and for each of
+# Octave's MEX interfaces in INTERFACES (one word each) its bridge libmx.so
+# defining exactly the three _700 operations and libmex.so nothing
 # (octinterp) or only the interface's number (octmexN), under those
 # SONAMEs, unversioned, never unloaded, needing no Octave library and
 # carrying no unwinder of its own; its loader depending on both through
-# RUNPATH $ORIGIN/INTERFACE; the function PKG_ADD calls, listing them.
+# RUNPATH $ORIGIN/INTERFACE. No symbolic links anywhere.
 set -u
-folder=$1 interfaces=$2
-shift 2
+folder=$1 cpu=$2 interfaces=$3
+shift 3
+cpu_folder=$folder/$cpu
 failures=0
 fail() {
   echo "FAIL: $*"
@@ -28,31 +34,34 @@ needed() { readelf -dW "$1" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' | tr '\n' '
 for module in "$@"; do
   file=$(basename "$module")
   name=${file%.*}
-  cmp -s "$module" "$folder/$file" || fail "$folder/$file is not the module built ($module)"
+  cmp -s "$module" "$cpu_folder/$name.mex" || fail "$cpu_folder/$name.mex is not the module built ($module)"
   case $file in
-    *.mexa64)
-      [[ -L "$folder/$name.mex" && "$(readlink "$folder/$name.mex")" == "$file" ]] ||
-        fail "$folder/$name.mex is not a link to $file"
-      ;;
-    *.mex)
-      [[ -L "$folder/$file" ]] && fail "$folder/$file is a link, not the module"
-      [[ -e "$folder/$name.mexa64" ]] && fail "$folder/$name.mexa64 beside a module built as $file"
-      ;;
+    *.mexa64) cmp -s "$module" "$folder/$file" || fail "$folder/$file is not the module built ($module)" ;;
+    *.mex) [[ -e "$folder/$name.mexa64" ]] && fail "$folder/$name.mexa64 beside a module built as $file" ;;
     *) fail "$module: neither NAME.mexa64 nor NAME.mex" ;;
   esac
   [[ -f "$folder/$name.m" ]] || fail "no help file $folder/$name.m"
+  cmp -s "$folder/$name.m" "$cpu_folder/$name.m" || fail "$cpu_folder/$name.m is not the help file $folder/$name.m"
 done
-[[ -f "$folder/PKG_ADD" ]] || fail "no PKG_ADD"
+for file in PKG_ADD PKG_DEL private/quat_load_bridge.m "$cpu/PKG_ADD"; do
+  [[ -f "$folder/$file" ]] || fail "no $file"
+done
+links=$(find "$folder" -type l)
+[[ -z "$links" ]] || fail "symbolic links: $links"
+machine=$(find "$folder" -path "$cpu_folder" -prune -o ! -type d \( -name '*.mex' -o -name '*.so' -o -name '*.oct' \) -print)
+[[ -z "$machine" ]] || fail "Octave's machine code outside $cpu/: $machine"
+dirs=$(cd "$folder" && find . -mindepth 1 -maxdepth 1 -type d -printf '%P\n' | sort | tr '\n' ' ')
+[[ "$dirs" == "$(printf '%s\n' private "$cpu" | sort | tr '\n' ' ')" ]] ||
+  fail "the folder holds the folders '$dirs', expected private and $cpu"
+grep -qF "interfaces = {$(printf '"%s", ' $interfaces | sed 's/, $//')};" "$folder/private/quat_load_bridge.m" ||
+  fail "quat_load_bridge.m does not list the interfaces '$interfaces'"
 
 # One bridge and one loader for each interface INTERFACES names, and
-# nothing else in private/ but the function PKG_ADD calls.
-private=$folder/private
-expected=$(for interface in $interfaces; do echo "$interface/"; echo "quat_bridge_$interface.mex"; done
-           echo quat_load_bridge.m)
+# nothing else in the CPU folder's private/.
+private=$cpu_folder/private
+expected=$(for interface in $interfaces; do echo "$interface/"; echo "quat_bridge_$interface.mex"; done)
 found=$(cd "$private" && find . -mindepth 1 -maxdepth 1 \( -type d -printf '%P/\n' -o -printf '%P\n' \))
-[[ "$(sort <<<"$found")" == "$(sort <<<"$expected")" ]] || fail "private/ holds '$(echo $found)', expected '$(echo $expected)'"
-grep -qF "interfaces = {$(printf '"%s", ' $interfaces | sed 's/, $//')};" "$private/quat_load_bridge.m" ||
-  fail "quat_load_bridge.m does not list the interfaces '$interfaces'"
+[[ "$(sort <<<"$found")" == "$(sort <<<"$expected")" ]] || fail "$cpu/private/ holds '$(echo $found)', expected '$(echo $expected)'"
 
 # The value of the int SYMBOL that FILE defines, read from the file.
 int_value() {

@@ -6,12 +6,12 @@
 set -euo pipefail
 octave=$1 folder=$2
 shift 2
-interface=$("$octave" --norc --no-history --quiet --no-window-system --eval "
+bridge=$("$octave" --norc --no-history --quiet --no-window-system --eval "
   addpath ('$folder');
-  printf ('%s\n', regexp (fileread ('/proc/self/maps'), '/private/(\w+)/libmx\.so', 'tokens', 'once'){:})" |
+  printf ('%s\n', regexp (fileread ('/proc/self/maps'), '(/\S+/private/\w+)/libmx\.so', 'tokens', 'once'){:})" |
   tail -n 1)
-[[ -n "$interface" && -f "$folder/private/$interface/libmx.so" ]] ||
-  { echo "with_bridge_preloaded.sh: no bridge of $folder loaded in $octave ('$interface')" >&2; exit 1; }
-echo "preloading the bridge for $interface"
-export LD_PRELOAD=$folder/private/$interface/libmx.so:$folder/private/$interface/libmex.so
+[[ -n "$bridge" && "$bridge" == "$folder"/* && -f "$bridge/libmx.so" ]] ||
+  { echo "with_bridge_preloaded.sh: no bridge of $folder loaded in $octave ('$bridge')" >&2; exit 1; }
+echo "preloading the bridge ${bridge#"$folder"/}"
+export LD_PRELOAD=$bridge/libmx.so:$bridge/libmex.so
 exec "$octave" "$@"

@@ -1,0 +1,46 @@
+## test_not_served (FOLDER): FOLDER is a folder whose CPU files cannot serve
+## this Octave (a copy that serves no interface, or has no module files, or
+## the real folder in an Octave of another CPU). Added to the path, it
+## raises no error and no warning; quatmul and signum are its top folder's
+## M files, with their help; no folder inside it is on the path and none of
+## its files is mapped into the process; and in the folder itself, after
+## clear all, the same M files serve.
+function test_not_served (folder)
+  names = {"quatmul", "signum"};
+  lastwarn ("");
+  addpath (folder);
+  [msg, id] = lastwarn ();
+  if (! isempty (msg))
+    error ("%s: addpath warned: %s (%s)", folder, msg, id);
+  endif
+  inside = strncmp (strsplit (path (), pathsep ()), [folder filesep], numel (folder) + 1);
+  if (any (inside))
+    error ("%s: a folder inside it is on the path", folder);
+  endif
+  check_m_files (folder, names, "added to the path");
+  here = pwd ();
+  cd (folder);
+  clear all;
+  names = {"quatmul", "signum"};
+  folder = pwd ();
+  check_m_files (folder, names, "cd into it, clear all");
+  mapped = regexp (fileread ("/proc/self/maps"), '\S+$', "match", "lineanchors");
+  if (any (strncmp (mapped, [folder filesep], numel (folder) + 1)))
+    error ("%s: a file of the folder is mapped: %s", folder,
+           strjoin (unique (mapped(strncmp (mapped, [folder filesep], numel (folder) + 1))), " "));
+  endif
+  printf ("%s: the M files serve, no machine code of the folder loaded\n", folder);
+endfunction
+
+function check_m_files (folder, names, when)
+  for n = 1:numel (names)
+    f = names{n};
+    if (! strcmp (which (f), fullfile (folder, [f ".m"])) || exist (f) != 2)
+      error ("%s, %s: %s comes from '%s' (exist gives %d)", folder, when, f, which (f), exist (f));
+    endif
+    text = evalc (["help " f]);
+    if (isempty (strfind (text, "Errors, tried in this order")))
+      error ("%s, %s: help %s prints: %s", folder, when, f, text);
+    endif
+  endfor
+endfunction
