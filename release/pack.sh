@@ -2,23 +2,23 @@
 # pack.sh OUTDIR VERSION OCTAVE_FOLDER WINDOWS_MODULES ARM64_FOLDER
 # Makes the two release archives in OUTDIR from built files:
 #   quaternion-mex-VERSION.zip     the folder quaternion-mex/ that MATLAB (Linux
-#                                  and Windows) and Octave (Linux x86-64 and
-#                                  arm64) add to the path
+#                                  and Windows) and Octave add to the path
 #   quaternion-mex-VERSION.tar.gz  the Octave package quaternion-mex, prebuilt
-# OCTAVE_FOLDER is the Linux build's folder for the path (build/octave): the
-# modules, their .mex names, help files, PKG_ADD and private/. WINDOWS_MODULES
-# is the Windows build's module folder (build-windows/mex). ARM64_FOLDER is
-# the Linux arm64 build's folder (build-arm64/octave), which both archives
-# hold as aarch64/ inside the Linux folder: Octave on arm64 adds it to the
-# path ahead of the x86-64 files (PKG_ADD).
+# OCTAVE_FOLDER is the Linux x86-64 build's folder for the path
+# (build/octave): MATLAB's modules, the help files (which are the M code that
+# serves where no module does), PKG_ADD, PKG_DEL, private/, and x86_64/ with
+# Octave's modules and bridges. WINDOWS_MODULES is the Windows build's module
+# folder (build-windows/mex). ARM64_FOLDER is the Linux arm64 build's folder
+# (build-arm64/octave), the same top folder with aarch64/ in it, which both
+# archives take beside x86_64/; its other files must be the x86-64 build's.
 #
-# The zip holds the .mex names as copies: many unzip tools (Windows' own,
+# Neither archive holds a symbolic link: many unzip tools (Windows' own,
 # MATLAB's unzip, Python's zipfile) write a link stored in a zip as a small
-# text file, which Octave could not load. The package keeps them as links:
-# tar and pkg install (cp -r) keep links, so the installed folder is the build
-# folder itself. The release date is that of VERSION's entry in CHANGELOG.md;
-# every entry in both archives carries it, with fixed modes and owners and in
-# sorted order, so that the same files give the same archives byte for byte.
+# text file, which Octave could not load, and an unpack on Windows may not
+# make links at all. The release date is that of VERSION's entry in
+# CHANGELOG.md; every entry in both archives carries it, with fixed modes and
+# owners and in sorted order, so that the same files give the same archives
+# byte for byte.
 set -euo pipefail
 outdir=$1 version=$2 octave_folder=$3 windows_modules=$4 arm64_folder=$5
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
@@ -31,10 +31,17 @@ if [[ -z "$date" ]]; then
   exit 1
 fi
 for module in "${modules[@]}"; do
-  for file in "$octave_folder/$module.mexa64" "$windows_modules/$module.mexw64" "$arm64_folder/$module.mex"; do
+  for file in "$octave_folder/$module.mexa64" "$octave_folder/x86_64/$module.mex" \
+              "$windows_modules/$module.mexw64" "$arm64_folder/aarch64/$module.mex"; do
     [[ -f "$file" ]] || { echo "no $file: build the Linux (preset release), Windows (preset windows) and arm64 (preset arm64) modules first" >&2; exit 1; }
   done
 done
+# The arm64 build's top folder is the x86-64 build's, but for MATLAB's
+# modules: from other sources it is stale.
+while IFS= read -r file; do
+  cmp -s "$arm64_folder/$file" "$octave_folder/$file" ||
+    { echo "$arm64_folder/$file differs from $octave_folder/$file: build the arm64 preset again" >&2; exit 1; }
+done < <(cd "$arm64_folder" && find . -path ./aarch64 -prune -o ! -type d -printf '%P\n')
 
 stage=$(mktemp -d)
 trap 'rm -rf "$stage"' EXIT
@@ -44,7 +51,7 @@ fill() {
       -e "s/@DAY@/$(LC_ALL=C date -u -d "$date" +%d-%b-%Y)/g" "$1" >"$2"
 }
 # Modes 0755 for shared libraries, 0644 for the rest; the release date on
-# every entry, links included.
+# every entry.
 normalize() {
   find "$1" -type d -exec chmod 0755 {} +
   find "$1" -type f -exec chmod 0644 {} +
@@ -52,12 +59,12 @@ normalize() {
   find "$1" -exec touch -h -d "${date}T00:00:00Z" {} +
 }
 
-# The zip's folder: the Linux folder with its links resolved, the arm64
-# folder in it, the Windows modules beside them, the licence, a README and Contents.m.
+# The zip's folder: the Linux folder, the arm64 folder in it, the Windows
+# modules beside MATLAB's Linux ones, the licence, a README and Contents.m.
 folder=$stage/zip/quaternion-mex
 mkdir -p "$folder"
 cp -RL "$octave_folder/." "$folder/"
-cp -R "$arm64_folder" "$folder/aarch64"
+cp -RL "$arm64_folder/aarch64" "$folder/aarch64"
 for module in "${modules[@]}"; do
   cp "$windows_modules/$module.mexw64" "$folder/"
 done
@@ -67,16 +74,18 @@ fill "$release_dir/Contents.m.in" "$folder/Contents.m"
 normalize "$stage/zip"
 
 # The package: DESCRIPTION, COPYING, NEWS, INDEX, and the Linux folder as
-# inst/, links kept, with the arm64 folder in it.
+# inst/, with the arm64 folder in it.
 package=$stage/tar/quaternion-mex
 mkdir -p "$package"
-cp -R "$octave_folder" "$package/inst"
-cp -R "$arm64_folder" "$package/inst/aarch64"
+cp -RL "$octave_folder" "$package/inst"
+cp -RL "$arm64_folder/aarch64" "$package/inst/aarch64"
 fill "$release_dir/DESCRIPTION.in" "$package/DESCRIPTION"
 cp "$source_dir/LICENSE" "$package/COPYING"
 cp "$source_dir/CHANGELOG.md" "$package/NEWS"
 cp "$release_dir/INDEX" "$package/INDEX"
 normalize "$stage/tar"
+links=$(find "$stage" -type l)
+[[ -z "$links" ]] || { echo "symbolic links in the archives: $links" >&2; exit 1; }
 
 mkdir -p "$outdir"
 outdir=$(cd "$outdir" && pwd)

@@ -1,23 +1,27 @@
 #!/usr/bin/env bash
-# check_package.sh PACKAGE VERSION OCTAVE_CLI FOLDER TESTS_DIR SUITE ARM64_FOLDER
-# The Octave package as a user installs it, in a scratch HOME: pkg install
-# -local; the installed folder holding FOLDER's files (the Linux build's
-# folder, links kept) and ARM64_FOLDER's (the arm64 build's) in aarch64/;
-# after pkg load, quatmul served from the files of the running CPU; after pkg load alone, the host tests (SUITE, Octave
-# code run with TESTS_DIR on the path too); pkg test; pkg uninstall -local
-# leaving no file behind. The machine's own packages are never touched:
-# every session reads a copy of the global package list, so that even a
-# mistaken global action would write only that copy; the list, the global
-# package folders, the user's own package list and the copy are checked
-# unchanged at the end.
+# check_package.sh PACKAGE VERSION OCTAVE_CLI FOLDER TESTS_DIR SUITE ARM64_FOLDER [SERVES]
+# The Octave package as a user installs it, in a scratch HOME: no symbolic
+# link in it; pkg install -local; the installed folder holding FOLDER's
+# files (the Linux build's folder) and ARM64_FOLDER's aarch64/ (the arm64
+# build's); after pkg load, quatmul served as SERVES says (modules: from the
+# running CPU's folder, the default; m-files: the top folder's M file);
+# after pkg load alone, the host tests (SUITE, Octave code run with
+# TESTS_DIR on the path too); pkg test; pkg uninstall -local leaving no file
+# behind. The machine's own packages are never touched: every session reads
+# a copy of the global package list, so that even a mistaken global action
+# would write only that copy; the list, the global package folders, the
+# user's own package list and the copy are checked unchanged at the end.
 set -u
 package=$(realpath "$1") version=$2 octave=$3 folder=$(realpath "$4") tests=$(realpath "$5") suite=$6
-arm64=$(realpath "$7")
+arm64=$(realpath "$7") serves=${8:-modules}
 failures=0
 fail() {
   echo "FAIL: $*"
   failures=$((failures + 1))
 }
+
+links=$(tar -tvzf "$package" | grep -E '^[lh]')
+[[ -z "$links" ]] || fail "links in $package: $links"
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
@@ -59,20 +63,22 @@ else
   # pkg adds packinfo/ (DESCRIPTION, COPYING, NEWS, INDEX) and doc-cache.
   diff -r --no-dereference -x packinfo -x doc-cache -x aarch64 "$folder" "$installed" ||
     fail "the installed folder differs from $folder"
-  diff -r --no-dereference -x doc-cache "$arm64" "$installed/aarch64" ||
-    fail "the installed folder's aarch64/ differs from $arm64"
+  diff -r --no-dereference -x doc-cache "$arm64/aarch64" "$installed/aarch64" ||
+    fail "the installed folder's aarch64/ differs from $arm64/aarch64"
   for file in DESCRIPTION COPYING NEWS INDEX; do
     [[ -f "$installed/packinfo/$file" ]] || fail "no packinfo/$file"
   done
 fi
 
+case $serves in
+  modules) expected="fullfile ('$installed', strtok (computer (), '-'), 'quatmul.mex')" ;;
+  m-files) expected="fullfile ('$installed', 'quatmul.m')" ;;
+  *) fail "SERVES is '$serves', neither modules nor m-files"; expected="''" ;;
+esac
 pkg_session "pkg load quaternion-mex
-             here = '$installed';
-             if (! strncmp (computer (), 'x86_64-', 7))
-               here = fullfile (here, strtok (computer (), '-'));
-             endif
-             if (! strcmp (which ('quatmul'), fullfile (here, 'quatmul.mex')))
-               error ('quatmul comes from %s, not %s', which ('quatmul'), here);
+             expected = $expected;
+             if (! strcmp (which ('quatmul'), expected))
+               error ('quatmul comes from %s, not %s', which ('quatmul'), expected);
              endif
              addpath ('$tests'); $suite" || fail "the host tests after pkg load"
 

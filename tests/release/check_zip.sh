@@ -1,15 +1,17 @@
 #!/usr/bin/env bash
-# check_zip.sh ZIP VERSION FOLDER WINDOWS_MODULES OBJDUMP OCTAVE_CLI TESTS_DIR SUITE ARM64_FOLDER
+# check_zip.sh ZIP VERSION FOLDER WINDOWS_MODULES OBJDUMP OCTAVE_CLI TESTS_DIR SUITE ARM64_FOLDER [SERVES]
 # The zip as a user gets it, unzipped into a scratch folder: every file of
-# the Linux build's FOLDER (links resolved), of the arm64 build's
-# ARM64_FOLDER (in aarch64/) and the Windows build's modules there byte for
-# byte, as plain files; the Windows modules passing the
-# Windows module checks; LICENSE and Contents.m with VERSION. Then, in Octave
-# with nothing but addpath: the host tests (SUITE, Octave code run with
-# TESTS_DIR on the path too), the help files' own tests, and help for the
-# folder.
+# the Linux build's FOLDER, of the arm64 build's ARM64_FOLDER's aarch64/ and
+# the Windows build's modules there byte for byte, as plain files; the
+# Windows modules passing the Windows module checks; LICENSE and Contents.m
+# with VERSION. Then, in Octave with nothing but addpath: which file serves
+# quatmul, as SERVES says (modules: the running CPU's folder's module
+# file, the default; m-files: the top folder's M file, as test_not_served.m
+# checks it); the host tests (SUITE, Octave code run with TESTS_DIR on the
+# path too), the help files' own tests, and help for the folder.
 set -u
 zip=$1 version=$2 folder=$3 windows=$4 objdump=$5 octave=$6 tests=$(realpath "$7") suite=$8 arm64=$9
+serves=${10:-modules}
 here=$(cd "$(dirname "$0")" && pwd)
 source_dir=$(cd "$here/../.." && pwd)
 failures=0
@@ -32,7 +34,7 @@ same_files() {
   done < <(cd "$built" && find . \( -type f -o -type l \) | sed 's|^\./||' | sort)
 }
 same_files "$folder" "$unzipped"
-same_files "$arm64" "$unzipped/aarch64"
+same_files "$arm64/aarch64" "$unzipped/aarch64"
 
 for module in quatmul signum; do
   cmp -s "$windows/$module.mexw64" "$unzipped/$module.mexw64" ||
@@ -49,6 +51,20 @@ cmp -s "$source_dir/LICENSE" "$unzipped/LICENSE" || fail "LICENSE differs from t
 # Octave started elsewhere, with only the unzipped folder added to the path.
 cd "$scratch" || exit 1
 run() { "$octave" --norc --no-history --quiet --no-window-system --eval "$1"; }
+case $serves in
+  modules)
+    run "addpath ('$unzipped');
+         expected = fullfile ('$unzipped', strtok (computer (), '-'), 'quatmul.mex');
+         if (! strcmp (which ('quatmul'), expected))
+           error ('quatmul comes from %s, not %s', which ('quatmul'), expected);
+         endif" || fail "the modules of the running CPU do not serve"
+    ;;
+  m-files)
+    run "addpath ('$source_dir/tests/octave'); test_not_served ('$unzipped')" ||
+      fail "the M files do not serve"
+    ;;
+  *) fail "SERVES is '$serves', neither modules nor m-files" ;;
+esac
 run "addpath ('$unzipped'); addpath ('$tests'); $suite" || fail "the host tests in the unzipped folder"
 run "addpath ('$unzipped');
      for name = {'quatmul', 'signum'}
