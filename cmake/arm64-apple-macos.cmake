@@ -6,6 +6,9 @@
 #
 #   cmake --preset macos-arm64-cross
 #
+# The preset empties LIBRARY_PATH for the build: clang would have the linker
+# search its folders, Linux ones, ahead of the SDK's.
+#
 # The files so made are checked (tests/check_macos_module.sh), never
 # shipped: the CI workflow's macOS job builds and tests those on macOS.
 set(CMAKE_SYSTEM_NAME Darwin)
