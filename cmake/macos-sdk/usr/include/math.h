@@ -1,8 +1,8 @@
 /* The stand-in macOS SDK's math.h (cmake/arm64-apple-macos.cmake): the C
  * functions that libc++'s <cmath> overloads for float and long double,
  * declared in their three precisions. Declarations only: libSystem's stub
- * (usr/lib/libSystem.tbd) exports just what the modules take from it, so a call to
- * any other is a link error. */
+ * (usr/lib/libSystem.tbd) exports just what the modules take from it, so a
+ * call to any of these is a link error. */
 #ifndef QUAT_MACOS_SDK_MATH_H
 #define QUAT_MACOS_SDK_MATH_H
 
