@@ -8,10 +8,15 @@ cd "$(dirname "$0")"
 
 source cmake/deps.sh
 source cmake/presets.sh
-deps_install sanitize
+deps_install macos sanitize
 # The Linux arm64 modules built again with clang, whose tests run under
 # QEMU.
 build_and_test arm64-clang
+
+# The macOS (Apple silicon) modules, cross-built with clang and lld against
+# a stand-in SDK, only to check their files: those shipped are built and
+# tested on macOS by the CI workflow.
+build_and_test macos-arm64-cross
 
 # Robustness: the whole test suite again with ASan and UBSan (preset asan),
 # then each module's libFuzzer target for a bounded time (preset fuzz). The
