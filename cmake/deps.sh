@@ -16,11 +16,12 @@ deps_windows=(g++-mingw-w64-x86-64 wine64 googletest)  # Windows modules: cross 
 deps_arm64=(g++-aarch64-linux-gnu clang lld googletest)  # Linux arm64 modules: cross GCC (and its libraries), clang for the second build, GoogleTest sources to build for arm64
 deps_arm64+=(qemu-user qemu-user-static binfmt-support)  # their tests under QEMU; arm64 programs run by name (deps_arm64_binfmt)
 deps_arm64+=(arch-test)  # mmdebstrap's check that arm64 programs run here, for the arm64 Debian trees (tests/chroot)
+deps_macos=(clang lld llvm libc++-dev python3)  # macOS modules cross-built to check their files: clang, ld64.lld, llvm-otool and llvm-nm, libc++'s headers, the signature check
 deps_sanitize=(clang libclang-rt-14-dev llvm)  # sanitizer and fuzz builds (llvm: the symbolizer for their reports and coverage)
 deps_release=(zip unzip)  # the release archives and their tests
 
 # deps_install GROUP...: the packages of the groups named (build, tests,
-# windows, arm64, sanitize, release).
+# windows, arm64, macos, sanitize, release).
 deps_install() {
   local missing=() group p
   for group in "$@"; do

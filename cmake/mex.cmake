@@ -14,12 +14,40 @@
 # @rpath, as MATLAB's own mex links them.
 #
 # The host libraries are the stand-in's (host/standin), or those of a real
-# MATLAB installation when Matlab_ROOT_DIR is given.
+# MATLAB installation when Matlab_ROOT_DIR is given; cross-built for macOS,
+# text stubs of MATLAB's.
 
 set(Matlab_ROOT_DIR "" CACHE PATH "A MATLAB installation to link the modules against")
 if(Matlab_ROOT_DIR)
   find_package(Matlab REQUIRED COMPONENTS MX_LIBRARY)
   set(MEX_HOST_LIBRARIES ${Matlab_MX_LIBRARY} ${Matlab_MEX_LIBRARY})
+elseif(APPLE AND CMAKE_CROSSCOMPILING)
+  # Cross-built for macOS on Linux (cmake/arm64-apple-macos.cmake), where no
+  # stand-in host is built: the modules link text stubs of libmx and libmex
+  # under MATLAB's install names, exporting the operations the Windows
+  # export lists name.
+  set(MEX_HOST_LIBRARIES)
+  foreach(lib IN ITEMS mx mex)
+    set(def ${PROJECT_SOURCE_DIR}/host/lib${lib}.def)
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${def})
+    file(STRINGS ${def} names REGEX "^[ \t]+[A-Za-z_][A-Za-z_0-9]*[ \t]*$")
+    list(TRANSFORM names STRIP)
+    list(TRANSFORM names PREPEND _)
+    list(JOIN names ", " names)
+    set(stub ${PROJECT_BINARY_DIR}/host-stubs/lib${lib}.tbd)
+    file(CONFIGURE OUTPUT ${stub} @ONLY CONTENT "--- !tapi-tbd
+tbd-version:     4
+targets:         [ arm64-macos ]
+install-name:    '@rpath/lib${lib}.dylib'
+exports:
+  - targets:     [ arm64-macos ]
+    symbols:     [ ${names} ]
+...
+")
+    add_library(macos_stub_${lib} SHARED IMPORTED)
+    set_target_properties(macos_stub_${lib} PROPERTIES IMPORTED_LOCATION ${stub})
+    list(APPEND MEX_HOST_LIBRARIES macos_stub_${lib})
+  endforeach()
 else()
   set(MEX_HOST_LIBRARIES standin_mx standin_mex)
 endif()

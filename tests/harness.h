@@ -68,6 +68,25 @@ class Array {
   mxArray *array_ = nullptr;
 };
 
+// The stand-in host's settings a test changes (fill byte, data offset,
+// alias period), restored to the host's defaults when the scope ends, so
+// that a failed assertion, which returns early, leaks none of them into
+// later tests.
+class StandinSettings {
+ public:
+  StandinSettings() = default;
+  StandinSettings(const StandinSettings &) = delete;
+  StandinSettings &operator=(const StandinSettings &) = delete;
+  ~StandinSettings() {
+    standinSetAliasPeriod(0);
+    standinSetDataOffset(0);
+    standinSetFillByte(-1);
+  }
+  void fillByte(int byte) const { standinSetFillByte(byte); }
+  void dataOffset(size_t bytes) const { standinSetDataOffset(bytes); }
+  void aliasPeriod(size_t period) const { standinSetAliasPeriod(period); }
+};
+
 // How one call of mexFunction ended.
 struct Outcome {
   bool raised = false;

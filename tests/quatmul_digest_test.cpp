@@ -26,9 +26,9 @@ uint64_t resultDigest(int K, uint64_t seed) {
   Array A(classOf<T>(), {M, N, K}), B(classOf<T>(), {M, N, K});
   A.set(digest::seededValues<T>(K * P, seed));
   B.set(digest::seededValues<T>(K * P, seed + 1));
-  standinSetFillByte(0x5A);  // an element the module fails to write shows
+  const harness::StandinSettings settings;
+  settings.fillByte(0x5A);  // an element the module fails to write shows
   const harness::Outcome outcome = harness::call(1, {&A, &B});
-  standinSetFillByte(-1);
   EXPECT_FALSE(outcome.raised) << outcome.message;
   if (outcome.raised) return 0;
   return digest::of(outcome.result.data<T>(), 4 * P);

@@ -248,21 +248,22 @@ template <class T>
 void checkAgainstReference(size_t offset,
                            const std::vector<std::pair<int, int>> &sizes = harness::oddSizes()) {
   std::mt19937_64 random(20261218 + offset);
-  standinSetFillByte(0x5A);  // an element the module fails to write shows
+  const harness::StandinSettings settings;
+  settings.fillByte(0x5A);  // an element the module fails to write shows
   for (int K : {3, 4}) {
     for (auto [M, N] : sizes) {
       SCOPED_TRACE(::testing::Message()
                    << M << "x" << N << "x" << K << (sizeof(T) == 8 ? " double" : " single")
                    << ", data offset " << offset);
       const size_t P = static_cast<size_t>(M) * N;
-      standinSetDataOffset(offset);
+      settings.dataOffset(offset);
       Array A(classOf<T>(), {M, N, K}), B(classOf<T>(), {M, N, K});
       const std::vector<T> a = harness::specialRichValues<T>(K * P, random);
       const std::vector<T> b = harness::specialRichValues<T>(K * P, random);
       A.set(a);
       B.set(b);
       const Outcome outcome = call(1, {&A, &B});
-      standinSetDataOffset(0);
+      settings.dataOffset(0);
       ASSERT_FALSE(outcome.raised) << outcome.message;
       ASSERT_EQ(outcome.result.extents(), (std::vector<int>{M, N, 4}));
       EXPECT_TRUE(harness::sameElements(referenceProduct(K, a, b, P), outcome.result.data<T>()));
@@ -270,7 +271,6 @@ void checkAgainstReference(size_t offset,
       EXPECT_EQ(std::memcmp(B.data<T>(), b.data(), b.size() * sizeof(T)), 0) << "B changed";
     }
   }
-  standinSetFillByte(-1);
 }
 
 TEST(QuatmulDifferential, MatchesScalarReferenceOnSpecialValues) {

@@ -46,13 +46,12 @@ std::vector<std::vector<T>> planeValues(int K, std::mt19937_64 &random) {
 // seconds the call took.
 inline harness::Outcome aliasedCall(std::initializer_list<const harness::Array *> inputs,
                                     double *seconds) {
-  standinSetFillByte(0x5A);  // a slot the module never writes shows
-  standinSetAliasPeriod(kPeriod);
+  const harness::StandinSettings settings;
+  settings.fillByte(0x5A);  // a slot the module never writes shows
+  settings.aliasPeriod(kPeriod);
   const auto start = std::chrono::steady_clock::now();
   harness::Outcome outcome = harness::call(1, inputs);
   *seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  standinSetAliasPeriod(0);
-  standinSetFillByte(-1);
   return outcome;
 }
 

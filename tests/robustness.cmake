@@ -28,9 +28,9 @@ if(NOT QUAT_SANITIZE AND NOT WIN32 AND NOT CMAKE_CROSSCOMPILING)
       add_test(NAME ${program}_memcheck
                COMMAND ${VALGRIND_COMMAND} --tool=memcheck --error-exitcode=1 --leak-check=full
                        --errors-for-leak-kinds=definite --show-leak-kinds=definite -q
-                       $<TARGET_FILE:${program}> --gtest_filter=-*Beyond32Bit*
+                       $<TARGET_FILE:${program}> --gtest_filter=-*Beyond32Bit*:*OnLargeArrays*
                        $<TARGET_FILE:${module}>)
-      set_tests_properties(${program}_memcheck PROPERTIES LABELS memcheck)
+      set_tests_properties(${program}_memcheck PROPERTIES LABELS valgrind)
     endforeach()
   else()
     message(STATUS "valgrind not found: no memory checking of the test programs")

@@ -139,26 +139,26 @@ template <class T>
 void checkAgainstReference(size_t offset,
                            const std::vector<std::pair<int, int>> &sizes = harness::oddSizes()) {
   std::mt19937_64 random(1812 + offset);
-  standinSetFillByte(0x5A);  // an element the module fails to write shows
+  const harness::StandinSettings settings;
+  settings.fillByte(0x5A);  // an element the module fails to write shows
   for (int K : {3, 4}) {
     for (auto [M, N] : sizes) {
       SCOPED_TRACE(::testing::Message()
                    << M << "x" << N << "x" << K << (sizeof(T) == 8 ? " double" : " single")
                    << ", data offset " << offset);
       const size_t P = static_cast<size_t>(M) * N;
-      standinSetDataOffset(offset);
+      settings.dataOffset(offset);
       Array A(classOf<T>(), {M, N, K});
       const std::vector<T> a = harness::specialRichValues<T>(K * P, random);
       A.set(a);
       const Outcome outcome = call(1, {&A});
-      standinSetDataOffset(0);
+      settings.dataOffset(0);
       ASSERT_FALSE(outcome.raised) << outcome.message;
       ASSERT_EQ(outcome.result.extents(), (std::vector<int>{M, N, K}));
       EXPECT_TRUE(harness::sameElements(referenceSignum(K, a, P), outcome.result.data<T>()));
       EXPECT_EQ(std::memcmp(A.data<T>(), a.data(), a.size() * sizeof(T)), 0) << "A changed";
     }
   }
-  standinSetFillByte(-1);
 }
 
 TEST(SignumDifferential, MatchesScalarReferenceOnSpecialValues) {

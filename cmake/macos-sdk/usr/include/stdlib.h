@@ -1,0 +1,24 @@
+/* The stand-in macOS SDK's stdlib.h (cmake/arm64-apple-macos.cmake): what
+ * libc++'s <stdlib.h>, which its <cmath> includes, overloads. The modules
+ * call none of it. */
+#ifndef QUAT_MACOS_SDK_STDLIB_H
+#define QUAT_MACOS_SDK_STDLIB_H
+
+#include <stddef.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+typedef struct { int quot, rem; } div_t;
+typedef struct { long quot, rem; } ldiv_t;
+typedef struct { long long quot, rem; } lldiv_t;
+div_t div(int, int);
+ldiv_t ldiv(long, long);
+lldiv_t lldiv(long long, long long);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif
