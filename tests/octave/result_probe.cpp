@@ -6,7 +6,10 @@
 //       1, 2, 3, ... through mxGetData; AT, that data pointer as a uint64.
 //   AT = quat_result_probe (X)  the data pointer of X as the module sees it.
 //   BYTES = quat_result_probe ()  the bytes of the C library's heap in use
-//       (mallinfo2), Octave's allocations and ours alike.
+//       (mallinfo), Octave's allocations and ours alike. Not mallinfo2,
+//       which glibc has from 2.33 only (the probe loads in Debian 11's
+//       2.31 too): mallinfo's counts are ints, taken here as unsigned, so
+//       they hold a heap up to 4 GiB, more than any test here uses.
 #include <malloc.h>
 
 #include <cstdint>
@@ -34,10 +37,14 @@ void count(void *data, size_t elements) {
 
 void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[]) {
   if (nrhs == 0) {
-    const struct mallinfo2 heap = mallinfo2();
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+    const struct mallinfo heap = mallinfo();
+#pragma GCC diagnostic pop
     const int one[2] = {1, 1};
     plhs[0] = mxCreateNumericArray_700(2, one, mxDOUBLE_CLASS, mxREAL);
-    *static_cast<double *>(mxGetData(plhs[0])) = static_cast<double>(heap.uordblks + heap.hblkhd);
+    *static_cast<double *>(mxGetData(plhs[0])) =
+        static_cast<double>(static_cast<unsigned>(heap.uordblks)) + static_cast<unsigned>(heap.hblkhd);
     return;
   }
   if (nrhs == 1) {
