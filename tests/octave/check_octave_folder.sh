@@ -7,7 +7,8 @@
 # Octave would load as machine code (no .mex, .so, .oct: Octave takes a
 # NAME.mex before the NAME.m beside it, and fails on one it cannot load);
 # beside private/ only the folder of CPU. That folder: each MODULE as
-# NAME.mex, byte for byte, the same help files, its PKG_ADD, and for each of
+# NAME.mex, byte for byte, beside its help text alone (comments only), its
+# PKG_ADD, and for each of
 # Octave's MEX interfaces in INTERFACES (one word each) its bridge libmx.so
 # defining exactly the three _700 operations and libmex.so nothing
 # (octinterp) or only the interface's number (octmexN), under those
@@ -41,7 +42,12 @@ for module in "$@"; do
     *) fail "$module: neither NAME.mexa64 nor NAME.mex" ;;
   esac
   [[ -f "$folder/$name.m" ]] || fail "no help file $folder/$name.m"
-  cmp -s "$folder/$name.m" "$cpu_folder/$name.m" || fail "$cpu_folder/$name.m is not the help file $folder/$name.m"
+  # Beside the .mex its help text alone: the first comment block of the
+  # top folder's file, and no line that runs (code, or tests for pkg test).
+  help=$(sed -n -e '/^[%#]/!q' -e p "$folder/$name.m")
+  [[ -n "$help" && "$(sed -n -e '/^[%#]/!q' -e p "$cpu_folder/$name.m")" == "$help" ]] ||
+    fail "$cpu_folder/$name.m does not begin with the help text of $folder/$name.m"
+  grep -qvE '^([%#].*)?$' "$cpu_folder/$name.m" && fail "$cpu_folder/$name.m holds more than comments"
 done
 for file in PKG_ADD PKG_DEL private/quat_load_bridge.m "$cpu/PKG_ADD"; do
   [[ -f "$folder/$file" ]] || fail "no $file"

@@ -1,17 +1,17 @@
 ## test_not_served (FOLDER): FOLDER is a folder whose CPU files cannot serve
 ## this Octave (a copy that serves no interface, or has no module files, or
 ## the real folder in an Octave of another CPU). Added to the path, it
-## raises no error and no warning; quatmul and signum are its top folder's
+## raises no error and prints nothing, no warning either; quatmul and signum are its top folder's
 ## M files, with their help; no folder inside it is on the path and none of
 ## its files is mapped into the process; and in the folder itself, after
 ## clear all, the same M files serve.
 function test_not_served (folder)
   names = {"quatmul", "signum"};
-  lastwarn ("");
-  addpath (folder);
-  [msg, id] = lastwarn ();
-  if (! isempty (msg))
-    error ("%s: addpath warned: %s (%s)", folder, msg, id);
+  ## Whatever it prints, warnings included (not lastwarn: Octave 11 sets
+  ## that even for a warning turned off, as its own fullfile raises one).
+  printed = evalc ("addpath (folder)");
+  if (! isempty (printed))
+    error ("%s: addpath printed: %s", folder, printed);
   endif
   inside = strncmp (strsplit (path (), pathsep ()), [folder filesep], numel (folder) + 1);
   if (any (inside))

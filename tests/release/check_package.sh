@@ -85,7 +85,8 @@ pkg_session "pkg load quaternion-mex
 output=$(pkg_session "pkg test quaternion-mex" 2>&1)
 echo "$output"
 for name in quatmul signum; do
-  grep -qE "/$name\.m +pass +([0-9]+)/\1( |$)" <<<"$output" || fail "pkg test: $name.m did not pass all its tests"
+  # Octave 6 fills the space before "pass" with dots where the name is short.
+  grep -qE "/$name\.m[ .]+pass +([0-9]+)/\1( |$)" <<<"$output" || fail "pkg test: $name.m did not pass all its tests"
 done
 grep -qE '^ +FAIL +0$' <<<"$output" || fail "pkg test: tests failed"
 
