@@ -2,33 +2,46 @@
 # check_not_served.sh OCTAVE_CLI FOLDER WORK
 # Where the files of the running CPU's folder cannot serve an Octave, its M
 # files do: copies of FOLDER (a build's, with the folder of its one CPU) in
-# WORK, one whose list of interfaces is empty and one whose CPU folder lacks
-# the module files, each added to the path in a session of OCTAVE_CLI of
-# its own (test_not_served.m).
+# WORK, each added to the path in a session of OCTAVE_CLI of its own
+# (test_not_served.m): one whose list of interfaces is empty, one whose CPU
+# folder lacks the module files, and the folder as it is in an Octave that
+# computer () says runs on macOS or Windows on this very CPU (a computer.m
+# of the test ahead on the path), whose CPU folder would otherwise serve.
 set -euo pipefail
 octave=$1 folder=$2 work=$3
+here=$(cd "$(dirname "$0")" && pwd)
 cpu=$(cd "$folder" && find . -mindepth 1 -maxdepth 1 -type d ! -name private -printf '%P\n')
 [[ -n "$cpu" && "$cpu" != *$'\n'* ]] || { echo "FAIL: $folder holds no one CPU folder: '$cpu'"; exit 1; }
-here=$(cd "$(dirname "$0")" && pwd)
 rm -rf "$work"
 mkdir -p "$work"
-# copy: how it is made from FOLDER
+# copy, how it is made from FOLDER, and what computer () says (empty: Octave's own answer)
 copies=(
-  no-interface "sed -i 's/^  interfaces = {.*};\$/  interfaces = {};/' private/quat_load_bridge.m"
-  no-modules   "rm $cpu/quatmul.mex $cpu/signum.mex"
+  no-interface "sed -i 's/^  interfaces = {.*};\$/  interfaces = {};/' private/quat_load_bridge.m" ""
+  no-modules   "rm $cpu/quatmul.mex $cpu/signum.mex"                                           ""
+  macos        ""                                                                               "$cpu-apple-darwin23.4.0"
+  windows      ""                                                                               "$cpu-w64-mingw32"
 )
 status=0
-for ((c = 0; c < ${#copies[@]}; c += 2)); do
-  copy=$work/${copies[c]}
+for ((c = 0; c < ${#copies[@]}; c += 3)); do
+  name=${copies[c]} edit=${copies[c + 1]} host=${copies[c + 2]}
+  copy=$work/$name
   cp -a "$folder" "$copy"
-  (cd "$copy" && eval "${copies[c + 1]}")
-  if diff -rq "$folder" "$copy" >/dev/null; then
-    echo "FAIL: the copy ${copies[c]} is the folder itself: '${copies[c + 1]}' changed nothing"
-    status=1
-    continue
+  prelude=
+  if [[ -n "$edit" ]]; then
+    (cd "$copy" && eval "$edit")
+    if diff -rq "$folder" "$copy" >/dev/null; then
+      echo "FAIL: the copy $name is the folder itself: '$edit' changed nothing"
+      status=1
+      continue
+    fi
+  fi
+  if [[ -n "$host" ]]; then
+    mkdir -p "$work/$name-host"
+    printf 'function c = computer (varargin)\n  c = "%s";\nend\n' "$host" >"$work/$name-host/computer.m"
+    prelude="addpath('$work/$name-host'); if (! strcmp (computer (), '$host')) error ('computer () says %s', computer ()); endif;"
   fi
   "$octave" --norc --no-history --quiet --no-window-system \
-    --eval "addpath('$here'); test_not_served('$copy')" || status=1
+    --eval "$prelude addpath('$here'); test_not_served('$copy')" || status=1
 done
 rm -rf "$work"
 exit $status
