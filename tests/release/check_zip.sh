@@ -68,7 +68,9 @@ esac
 run "addpath ('$unzipped'); addpath ('$tests'); $suite" || fail "the host tests in the unzipped folder"
 run "addpath ('$unzipped');
      for name = {'quatmul', 'signum'}
-       [passed, total] = test (name{1}, 'quiet');
+       ## The top folder's file, which holds the tests; beside a module
+       ## its help text alone.
+       [passed, total] = test (fullfile ('$unzipped', [name{1} '.m']), 'quiet');
        if (total == 0 || passed != total)
          error ('%s.m: %d of %d tests passed', name{1}, passed, total);
        endif
