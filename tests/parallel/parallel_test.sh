@@ -36,11 +36,9 @@
 # HOME in the scratch folder whose .octaverc puts them on its path. The
 # server is stopped by the process id from its pid file, and then no
 # process but this script's may be left in the namespace and no socket
-# listening there. Where the server's log shows it aborted on the
-# connection ("buffer overflow detected"), the script says so and runs the
-# test once more, in a new namespace, the server preloaded with PRELOAD.
-# Which package versions lack TLS or SRP, or abort: docs/testing.md, "Many
-# cores and many machines".
+# listening there. Where the server aborted on the connection, the test
+# runs once more in a new namespace, the server preloaded with PRELOAD.
+# Package versions' faults: docs/testing.md, "Many cores and many machines".
 set -u
 mode=$1 octave=$(command -v "$2") folder=$3 source_dir=$4 scratch=$5 preload=${6:--}
 tests=$source_dir/tests
