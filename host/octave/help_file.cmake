@@ -1,0 +1,18 @@
+# cmake -DSOURCE=NAME.m -DTARGET=file -P help_file.cmake: the NAME.m to set
+# beside a module file NAME.mex: SOURCE without its M code, the help text
+# and the %! tests only. For a MEX function, GNU Octave reads the help text
+# from the first NAME.m on the path parsed as a script, where the first
+# comment block goes to the function the file defines and the script shows
+# the next; a file with no function shows the first. Where the M code
+# serves, the whole NAME.m lies in a folder with no module file.
+file(READ ${SOURCE} text)
+string(FIND "${text}" "\nfunction varargout = " start)
+string(FIND "${text}" "\n% Tests, run by Octave's test" stop)
+if(start LESS 0 OR stop LESS start)
+  message(FATAL_ERROR "${SOURCE}: no M code between the help text and the tests")
+endif()
+get_filename_component(name ${SOURCE} NAME_WE)
+string(SUBSTRING "${text}" 0 ${start} help)
+string(SUBSTRING "${text}" ${stop} -1 tests)
+file(WRITE ${TARGET} "${help}\n% The function itself is the module file ${name}.mex beside this file; this\n"
+                     "% file holds its help text and tests (${name}.m without its M code).\n${tests}")
