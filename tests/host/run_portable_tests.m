@@ -95,7 +95,7 @@ end
 function check_warning(A3, A4, B4)
 % The M code's warning: at the first call served in the process, by
 % either function, never at a refused call; once; again after clear
-% functions; none once turned off by its identifier.
+% functions; none shown once turned off by its identifier.
 id = 'quaternion_mex:portable';
 state = warning('query', id);
 warning('on', id);
@@ -133,11 +133,10 @@ clear functions
 C = quatmul(A4, B4);
 [message, got] = lastwarn();
 quat_expect(strcmp(got, id), 'no warning after clear functions (''%s'')', got);
+% (Octave 11 sets lastwarn for a warning turned off, which it does not show.)
 warning('off', id);
 clear functions
-lastwarn('', '');
-C = quatmul(A4, B4);
-[message, got] = lastwarn();
-quat_expect(isempty(got), 'a warning turned off warned: %s', message);
+shown = evalc('C = quatmul(A4, B4);');
+quat_expect(isempty(shown), 'a warning turned off showed: %s', shown);
 warning(state);
 end
