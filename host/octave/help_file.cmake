@@ -2,9 +2,10 @@
 # beside a module file NAME.mex: SOURCE without its M code, the help text
 # and the %! tests only. For a MEX function, GNU Octave reads the help text
 # from the first NAME.m on the path parsed as a script, where the first
-# comment block goes to the function the file defines and the script shows
-# the next; a file with no function shows the first. Where the M code
-# serves, the whole NAME.m lies in a folder with no module file.
+# comment block goes to the function the file defines: with the M code in
+# it, Octave 7.3 showed the comment block after the function and 9.4 none
+# (11.3 the help text); a file with no function shows its first block. Where
+# the M code serves, the whole NAME.m lies in a folder with no module file.
 file(READ ${SOURCE} text)
 string(FIND "${text}" "\nfunction varargout = " start)
 string(FIND "${text}" "\n% Tests, run by Octave's test" stop)
