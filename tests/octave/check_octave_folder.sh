@@ -45,10 +45,11 @@ done
 [[ -f "$folder/PKG_ADD" ]] || fail "no PKG_ADD"
 
 # One bridge and one loader for each interface INTERFACES names, and
-# nothing else in private/ but the function PKG_ADD calls.
+# nothing else in private/ but the function PKG_ADD calls and the M code's
+# warning.
 private=$folder/private
 expected=$(for interface in $interfaces; do echo "$interface/"; echo "quat_bridge_$interface.mex"; done
-           echo quat_load_bridge.m)
+           echo quat_load_bridge.m; echo quat_portable_warning.m)
 found=$(cd "$private" && find . -mindepth 1 -maxdepth 1 \( -type d -printf '%P/\n' -o -printf '%P\n' \))
 [[ "$(sort <<<"$found")" == "$(sort <<<"$expected")" ]] || fail "private/ holds '$(echo $found)', expected '$(echo $expected)'"
 grep -qF "interfaces = {$(printf '"%s", ' $interfaces | sed 's/, $//')};" "$private/quat_load_bridge.m" ||
