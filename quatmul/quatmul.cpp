@@ -82,22 +82,10 @@ void _mexFunction(int, mxArray *plhs[], int, const mxArray *prhs[]) {
 template <class T, int Bytes>
 using Lanes __attribute__((vector_size(Bytes))) = T;
 
-// Loads and stores that need no alignment beyond the element size.
-//
-// Every result, however large, is written with ordinary stores. Streaming
-// (non-temporal) stores win only where the host hands over memory whose
-// pages are already mapped in and whose lines are not in the caches: they
-// save reading each line before it is written (at 10^7 positions 1.05-1.48
-// times ordinary stores on an AMD Zen 3, 1.04-1.14 on a Zen 1). Where the
-// result is fresh zero pages, as glibc's calloc gives a large block, the
-// system zeroes each page into the caches at the first store to it, and
-// streaming stores must then write those lines out besides their own:
-// 0.79-0.83 of ordinary stores on the Zen 1, 0.54-0.62 on an Intel Xeon.
-// Which memory a host gives is not the module's to know (it asks the system
-// nothing), so it takes the stores that never lose much: 0.94-1.00 of a
-// module that only moves the same bytes, in either memory, on the Zen 1.
-// The loads and stores bound quatmul, not its arithmetic: 64-byte AVX-512
-// lanes gained nothing measurable on the Xeon, so there is no such path.
+// Loads and stores that need no alignment beyond the element size. Every
+// result is written with ordinary stores: streaming stores lose where the
+// host hands over fresh zero pages, and which memory a host gives is not the
+// module's to know. No AVX-512 path: the loads and stores bound the kernel.
 template <class V, class T>
 inline V load(const T *p) {
   V v;

@@ -55,8 +55,93 @@
 %
 %   See also SIGNUM.
 
-% The function itself is the MEX file quatmul.mexa64 in this folder (in GNU
-% Octave quatmul.mex); this file only holds its help text.
+function varargout = quatmul(varargin)
+% Where a module file serves the host (quatmul.mexa64 in MATLAB on Linux,
+% quatmul.mex in GNU Octave), the host runs it and not this code (beside a
+% .mex stands this file without it: host/octave/help_file.cmake).
+% Everywhere else this code serves: the module's
+% checks in the module's order, with its messages (in GNU Octave prefixed
+% with the name and with no identifier, as Octave shows a module's), then
+% the module's formulas as element-wise operations on whole planes, each
+% rounded to the class on its own and grouped as the kernels group them.
+% The first call served warns once (private/quat_portable_warning.m).
+if nargin ~= 2
+  refuse('input arguments: A B (A and B are MxNx3 or MxNx4 matrices)');
+end
+if nargout > 1
+  refuse('Wrong number of output arguments.');
+end
+A = varargin{1};
+B = varargin{2};
+% The shape as the module reads it: A of three extents, the last 3 or 4; B
+% with as many rows (mxGetM) and as many elements per row (mxGetN, the
+% product of the extents after the first: with no row, B still needs them).
+% In GNU Octave the bridge narrows A's three extents to 32 bits when the
+% module first asks for them, after the dimension count and before the
+% plane count.
+extents = size(A);
+if numel(extents) ~= 3
+  refuse('A and B have to be MxNx3 or MxNx4 matrices');
+end
+if any(extents > 2147483647) && exist('OCTAVE_VERSION', 'builtin') ~= 0
+  refuse('array extent exceeds 2^31-1 (2147483647): too large for this function');
+end
+K = extents(3);
+rows_and_rest = size(B);
+if (K ~= 3 && K ~= 4) || rows_and_rest(1) ~= extents(1) || ...
+   prod(rows_and_rest(2:end)) ~= extents(2) * K
+  refuse('A and B have to be MxNx3 or MxNx4 matrices');
+end
+cls = class(A);
+if ~strcmp(cls, 'double') && ~strcmp(cls, 'single')
+  refuse('Only float and double input arguments are supported.');
+end
+if ~isreal(A)
+  refuse('only real data allowed');
+end
+if ~strcmp(class(B), cls)
+  refuse('A and B have to be of the same class');
+end
+if issparse(B)
+  refuse('only full (non-sparse) data allowed');
+end
+if ~isreal(B)
+  refuse('only real data allowed');
+end
+
+% B's elements in storage order, as planes of A's shape.
+B = reshape(B, extents);
+if K == 4
+  % The product (a0 + a1 i + a2 j + a3 k)(b0 + b1 i + b2 j + b3 k).
+  a0 = A(:, :, 1); a1 = A(:, :, 2); a2 = A(:, :, 3); a3 = A(:, :, 4);
+  b0 = B(:, :, 1); b1 = B(:, :, 2); b2 = B(:, :, 3); b3 = B(:, :, 4);
+  C = cat(3, ((a0 .* b0 - a1 .* b1) - a2 .* b2) - a3 .* b3, ...
+          ((a1 .* b0 + a0 .* b1) + a2 .* b3) - a3 .* b2, ...
+          ((a0 .* b2 - a1 .* b3) + a2 .* b0) + a3 .* b1, ...
+          ((a1 .* b2 + a0 .* b3) - a2 .* b1) + a3 .* b0);
+else
+  % The product of the pure quaternions (0, a) and (0, b): minus the dot
+  % product, then the cross product a x b. The leading -(a0 .* b0) flips
+  % the sign of the rounded product, so two zero vectors give -0.
+  a0 = A(:, :, 1); a1 = A(:, :, 2); a2 = A(:, :, 3);
+  b0 = B(:, :, 1); b1 = B(:, :, 2); b2 = B(:, :, 3);
+  C = cat(3, ((-(a0 .* b0)) - a1 .* b1) - a2 .* b2, ...
+          a1 .* b2 - a2 .* b1, ...
+          a2 .* b0 - a0 .* b2, ...
+          a0 .* b1 - a1 .* b0);
+end
+quat_portable_warning();
+varargout{1} = C;
+end
+
+function refuse(message)
+% Ends the call as the module's refusal does in this host: in GNU Octave
+% 'quatmul: MESSAGE', in MATLAB the bare message; no identifier in either.
+if exist('OCTAVE_VERSION', 'builtin') ~= 0
+  message = ['quatmul: ' message];
+end
+error('%s', message);
+end
 
 % Tests, run by Octave's test and pkg test (MATLAB reads them as comments):
 % the documented products bit for bit, and each refusal's message as Octave
@@ -117,6 +202,7 @@
 %!error <^quatmul: input arguments: A B \(A and B are MxNx3 or MxNx4 matrices\)$> quatmul (A4)
 %!error <^quatmul: Wrong number of output arguments\.$> [C, D] = quatmul (A4, A4)
 %!error <^quatmul: A and B have to be MxNx3 or MxNx4 matrices$> quatmul (A4, ones (1, 1, 3))
+%!error <^quatmul: A and B have to be MxNx3 or MxNx4 matrices$> quatmul (zeros (0, 5, 3), zeros (0, 14))
 %!error <^quatmul: array extent exceeds 2\^31-1 \(2147483647\): too large for this function$> quatmul (zeros (2^31, 0, 3), zeros (2^31, 0))
 %!error <^quatmul: Only float and double input arguments are supported\.$> quatmul (int32 (A4), int32 (A4))
 %!error <^quatmul: only real data allowed$> quatmul (complex (A4), A4)

@@ -149,13 +149,9 @@ inline std::ptrdiff_t normalizeFrom(std::ptrdiff_t p, const T *a, T *r, std::ptr
 
 #if defined(__x86_64__)
 // The same loop compiled for AVX2, called only where hasAvx2() says so.
-// The divider bounds it: the square roots and divisions, not the loads and
-// stores. It runs 3.4-3.6 times the scalar loop in double on an AMD Zen 3,
-// about 1.9 times on an Intel Xeon, where it equals a hand-written AVX2
-// kernel doing the same roots and divisions, and level with the SSE2 path
-// on a Zen 1, whose 128-bit units split each 256-bit division. So wider
-// lanes do not pay (an AVX-512 path gained nothing on the Xeon), nor do
-// streaming stores; results are written with ordinary stores, as quatmul's.
+// The square roots and divisions bound it, not the loads and stores, so
+// wider lanes (AVX-512) and streaming stores do not pay: results are written
+// with ordinary stores, as quatmul's.
 template <int K, class T>
 __attribute__((target("avx2"))) std::ptrdiff_t normalizeAvx2(const T *a, T *r, std::ptrdiff_t P) {
   return normalizeFrom<K, Lanes<T, 32>>(0, a, r, P);

@@ -39,8 +39,72 @@
 %
 %   See also QUATMUL.
 
-% The function itself is the MEX file signum.mexa64 in this folder (in GNU
-% Octave signum.mex); this file only holds its help text.
+function varargout = signum(varargin)
+% Where a module file serves the host (signum.mexa64 in MATLAB on Linux,
+% signum.mex in GNU Octave), the host runs it and not this code (beside a
+% .mex stands this file without it: host/octave/help_file.cmake).
+% Everywhere else this code serves: the module's
+% checks in the module's order, with its messages (in GNU Octave prefixed
+% with the name and with no identifier, as Octave shows a module's), then
+% the module's formulas as element-wise operations on whole planes, each
+% rounded to the class on its own and grouped as the kernel groups them.
+% The first call served warns once (private/quat_portable_warning.m).
+if nargin ~= 1
+  refuse('input arguments: A');
+end
+if nargout > 1
+  refuse('Wrong number of output arguments.');
+end
+A = varargin{1};
+% The shape as the module reads it: three extents, the last 3 or 4. In GNU
+% Octave the bridge narrows the three extents to 32 bits when the module
+% first asks for them, after the dimension count and before the plane
+% count.
+extents = size(A);
+if numel(extents) ~= 3
+  refuse('A and B have to be MxNx3 or MxNx4 matrices');
+end
+if any(extents > 2147483647) && exist('OCTAVE_VERSION', 'builtin') ~= 0
+  refuse('array extent exceeds 2^31-1 (2147483647): too large for this function');
+end
+K = extents(3);
+if K ~= 3 && K ~= 4
+  refuse('A and B have to be MxNx3 or MxNx4 matrices');
+end
+cls = class(A);
+if ~strcmp(cls, 'double') && ~strcmp(cls, 'single')
+  refuse('Only float and double input arguments are supported.');
+end
+if ~isreal(A)
+  refuse('only real data allowed');
+end
+
+% The norm: the square root of the plain sum of squares, no rescaling;
+% each component truly divided by it where it is positive, and +0 in
+% every component where it is zero or NaN.
+q = A .* A;
+s = (q(:, :, 1) + q(:, :, 2)) + q(:, :, 3);
+if K == 4
+  s = s + q(:, :, 4);
+end
+n = sqrt(s);
+S = A ./ n;
+zero = ~(n > 0);
+if any(zero(:))
+  S(repmat(zero, [1, 1, K])) = 0;
+end
+quat_portable_warning();
+varargout{1} = S;
+end
+
+function refuse(message)
+% Ends the call as the module's refusal does in this host: in GNU Octave
+% 'signum: MESSAGE', in MATLAB the bare message; no identifier in either.
+if exist('OCTAVE_VERSION', 'builtin') ~= 0
+  message = ['signum: ' message];
+end
+error('%s', message);
+end
 
 % Tests, run by Octave's test and pkg test (MATLAB reads them as comments):
 % the documented signums bit for bit, and each refusal's message as Octave

@@ -1,8 +1,10 @@
 #!/usr/bin/env perl
 # check_host_dialect.pl FILE.m...   |   check_host_dialect.pl --self-test
-# Flags what of GNU Octave's own dialect MATLAB does not read, in host test
-# files that both must run: # comments, !, !=, ++ and +=, end keywords such
-# as endif, double-quoted strings, functions only Octave has (printf, rows,
+# Flags what of GNU Octave's own dialect MATLAB does not read, in files that
+# both must run (the host tests, and the M code of quatmul.m and signum.m,
+# whose %! blocks, Octave's tests, are comments to MATLAB and so left out
+# as every comment is): # comments, !, !=, ++ and +=, end keywords such as
+# endif, double-quoted strings, functions only Octave has (printf, rows,
 # columns, ...), the '1;' script trick, a call continued on the next line
 # without '...', and a file that is not a function file named after its
 # first function. Strings and comments are left out of every check but the
@@ -91,7 +93,7 @@ if (@ARGV == 1 && $ARGV[0] eq '--self-test') {
              "f(1,\n  2);", "assert(x, 1, eps);", "end_try_catch");
   my @good = ("% comment # with ! and \"quotes\"", "x = y';", "s = 'it''s # ! \"';",
               "f(1, ...\n  2);", "t = {\n  1\n  2\n};", "fprintf('%d\\n', x ~= 1);",
-              "y = [a, b]'';");
+              "y = [a, b]'';", "%!test\n%! ## Octave's own\n%! assert (x != 1);\n%!endfunction");
   my $failures = 0;
   for my $case (@bad) {
     next if findings('f.m', $head . $case . "\nend\n");

@@ -1,27 +1,23 @@
 // libmx for GNU Octave: the three operations with 32-bit extents that the
-// modules call and Octave lacks (the _700 ones), on top of Octave's own
-// operations with 64-bit extents.
-//
-// Octave exports every other operation the modules call under its plain
-// name and with the same ABI, so this library defines nothing else: the
-// modules' references to those names bind to Octave itself. Octave's
-// operations below are plain external references, bound by the dynamic
-// linker to the ones the running Octave exports; this library defines none
-// of them, so no call here can come back to itself, and it names no Octave
-// library: the same source serves each of Octave's MEX interfaces, built
+// modules call and Octave lacks (the _700 ones), on top of Octave's own with
+// 64-bit extents. Octave exports every other operation the modules call
+// under its plain name and with the same ABI, so this library defines
+// nothing else: the modules' references to those bind to Octave itself.
+// Octave's operations below are plain external references, bound by the
+// dynamic linker to the running Octave's; since this library defines none
+// of them, no call here can come back to itself, and since it names no
+// Octave library, one source serves each of Octave's MEX interfaces, built
 // once for each (host/octave/CMakeLists.txt).
 //
-// Results: Octave 7 to 9, whose MEX interface lives in liboctinterp, take
-// an array made by mxCreateNumericArray back by copying it into an array of
-// their own when the call returns (a fresh block, filled, copied, and the
-// first block freed). Built with QUAT_RESULTS_FROM_INTERPRETER (the bridge
-// for that interface), a large real double or single result is therefore
-// made by the interpreter itself, as the value of builtin("zeros", extents,
-// class) through mexCallMATLAB: an array of Octave's own, which Octave hands
-// back as it is. Small results, complex ones, and any array that comes back
-// not exactly as asked take the plain mxCreateNumericArray. Octave 10 and
-// later (liboctmex) hand a plain result back as it is, so their bridge
-// makes every result the plain way.
+// Results: Octave 7 to 9 (MEX interface in liboctinterp) copy an array made
+// by mxCreateNumericArray into one of their own when the call returns.
+// Built with QUAT_RESULTS_FROM_INTERPRETER (the bridge for that interface),
+// a large real double or single result is therefore made by the interpreter
+// itself, as builtin("zeros", extents, class) through mexCallMATLAB: an
+// array of Octave's own, handed back as it is. Small results, complex ones,
+// and any array that comes back not exactly as asked take the plain
+// mxCreateNumericArray. Octave 10 and later (liboctmex) hand a plain result
+// back as it is, so their bridge makes every result the plain way.
 #include <climits>
 #include <cstddef>
 #include <cstdint>
@@ -70,15 +66,9 @@ void *allocate(size_t bytes) {
 }
 
 #if QUAT_RESULTS_FROM_INTERPRETER
-// From how many elements a result is made by the interpreter. A call into
-// the interpreter costs about 5 us; the copy it saves grows with the
-// element count. Measured in Octave 7.3 on a shared 15-core x86-64 machine,
-// two runs, steady loops of quatmul and signum on MxMx4 arrays, median time
-// with the interpreter's array over that with the plain one: double 90x90
-// (32400 elements) 1.02-1.09, 100x100 (40000) 1.00-1.06, 112x112 (50176)
-// 0.97-1.02, 128x128 (65536) 0.94-0.99, 200x200 0.86-0.90; single 64x64
-// (16384) 0.87-1.06, 72x72 (20736) 0.97-0.98, 80x80 0.95, 100x100
-// 0.85-0.86, 200x200 0.68-0.69.
+// From how many elements a result is made by the interpreter: the call into
+// the interpreter costs a fixed time, the copy it saves grows with the
+// element count. The crossovers, measured in Octave 7.3: docs/octave.md.
 constexpr OctaveSize doubleFrom = 65536;
 constexpr OctaveSize singleFrom = 20480;
 
@@ -113,12 +103,12 @@ bool exactly(const mxArray *array, int ndim, const int *dims, mxClassID classid)
   return mxGetData(array) != nullptr;
 }
 
-// builtin("zeros", [dims], class): a new array of the interpreter's own,
-// zero-filled, whose only reference is the one handed back here (zeros makes
-// a fresh array on every call, and builtin passes over any zeros.m on the
-// path; only a builtin.m of the user's own would stand in, and what it
-// handed back would be checked as below, though not for sharing). Null when
-// the array is not exactly as asked; it is then destroyed.
+// builtin("zeros", [dims], class): a new zero-filled array of the
+// interpreter's own, whose only reference is the one handed back here (zeros
+// makes a fresh array on every call; builtin passes over any zeros.m on the
+// path, and what a builtin.m of the user's own hands back is checked as
+// below, though not for sharing). Null, the array destroyed, when it is not
+// exactly as asked.
 mxArray *interpreterZeros(int ndim, const int *dims, mxClassID classid) {
   mxArray *in[3] = {mxCreateString("zeros"), mxCreateDoubleMatrix(1, ndim, mxREAL),
                     mxCreateString(classid == mxDOUBLE_CLASS ? "double" : "single")};

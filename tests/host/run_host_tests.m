@@ -1,9 +1,11 @@
-function run_host_tests()
+function run_host_tests(serves)
 % RUN_HOST_TESTS  Runs the host tests of quatmul and signum, in MATLAB or
-% GNU Octave, on the modules found on the path (put their folder and this
-% one on the path first). Prints each failed check, then 'N passed, N
-% failed' last, and ends with an error when a check failed, so that the
-% caller (a CI step, octave-cli, matlab -batch) fails.
+% GNU Octave, on the functions found on the path (put their folder and this
+% one on the path first): module files, or the M code where none serves.
+% RUN_HOST_TESTS(SERVES) also checks which serves: 'module' or 'M code'.
+% Prints each failed check, then 'N passed, N failed' last, and ends with
+% an error when a check failed, so that the caller (a CI step, octave-cli,
+% matlab -batch) fails.
 global QUAT_PASSED QUAT_FAILED
 QUAT_PASSED = 0;
 QUAT_FAILED = 0;
@@ -12,11 +14,15 @@ if quat_in_octave()
 else
   host = 'MATLAB';
 end
-fprintf('%s %s in %s, modules %s and %s\n', host, version, matlabroot, which('quatmul'), which('signum'));
+fprintf('%s %s in %s, functions from %s and %s\n', host, version, matlabroot, which('quatmul'), which('signum'));
 tests = {'test_values', 'test_refusals', 'test_calls'};
 for t = 1:numel(tests)
   try
-    feval(tests{t});
+    if strcmp(tests{t}, 'test_calls') && nargin > 0
+      test_calls(serves);
+    else
+      feval(tests{t});
+    end
   catch err
     quat_expect(false, '%s stopped: %s', tests{t}, err.message);
   end

@@ -1,14 +1,31 @@
-function test_calls()
-% How the host calls the modules: which file serves each name, its help
+function test_calls(serves)
+% How the host calls the functions: which file serves each name, its help
 % text, calls with no output, B of another shape, empty arrays, inputs left
-% alone, and the modules after errors and after they are cleared. The
-% modules are those on the path, wherever they are.
+% alone, and the functions after errors and after they are cleared. They
+% are those on the path, wherever they are: module files (exist gives 3,
+% which NAME.mexext) or the M code where no module file serves (exist 2,
+% NAME.m), the same kind for both names; SERVES, where the caller knows,
+% says which must: 'module' or 'M code'.
 folder = fileparts(which('quatmul'));
 names = {'quatmul', 'signum'};
+kinds = {'module', 'M code'};
+codes = [3 2];
+files = {['.' mexext], '.m'};
+kind = find(exist('quatmul') == codes);
+quat_expect(numel(kind) == 1, 'quatmul is served by neither a module nor the M code (exist gives %d)', ...
+            exist('quatmul'));
+if numel(kind) ~= 1
+  kind = 1;
+end
+if nargin > 0
+  quat_expect(strcmp(kinds{kind}, serves), 'quatmul is served by the %s, expected the %s', ...
+              kinds{kind}, serves);
+end
 for k = 1:numel(names)
   f = names{k};
-  quat_expect(exist(f) == 3, '%s is not served by a MEX file (exist gives %d)', f, exist(f));
-  quat_expect(strcmp(which(f), fullfile(folder, [f '.' mexext])), '%s comes from %s', f, which(f));
+  quat_expect(exist(f) == codes(kind), '%s is not served by the %s as quatmul is (exist gives %d)', ...
+              f, kinds{kind}, exist(f));
+  quat_expect(strcmp(which(f), fullfile(folder, [f files{kind}])), '%s comes from %s', f, which(f));
   % MATLAB may show the function's name in lower case, marked up in bold.
   text = evalc(['help ' f]);
   plain = lower(regexprep(text, '<[^>]*>', ''));
@@ -44,8 +61,16 @@ empties = {
   zeros(0, 5, 3),            zeros(0, 15),              [0 5 4]
   zeros(4, 0, 4, 'single'),  zeros(4, 0, 'single'),     [4 0 4]
   zeros(0, 0, 3),            zeros(0, 0, 3),            [0 0 4]
-  zeros(2^31 - 1, 0, 4),     zeros(2^31 - 1, 0),        [2^31-1 0 4]
 };
+% Where this host can make them (an Octave that indexes in 32 bits may not):
+% the largest extent, and B's extents never narrowed (B has no element).
+if quat_can_make('zeros(2^31 - 1, 0, 2^31)')
+  empties = [empties; {
+    zeros(2^31 - 1, 0, 4),     zeros(2^31 - 1, 0),        [2^31-1 0 4]
+    zeros(2^31 - 1, 0, 3),     zeros(2^31 - 1, 0, 2^31),  [2^31-1 0 4]}];
+else
+  fprintf('not tried: extents of 2^31 - 1 and more, which this host cannot make\n');
+end
 for r = 1:size(empties, 1)
   A = empties{r, 1};
   B = empties{r, 2};

@@ -43,13 +43,14 @@ for module in "$@"; do
   esac
   [[ -f "$folder/$name.m" ]] || fail "no help file $folder/$name.m"
   # Beside the .mex its help text alone: the first comment block of the
-  # top folder's file, and no line that runs (code, or tests for pkg test).
+  # top folder's file, and no line that runs (code, or tests for pkg test,
+  # which runs them in this folder).
   help=$(sed -n -e '/^[%#]/!q' -e p "$folder/$name.m")
   [[ -n "$help" && "$(sed -n -e '/^[%#]/!q' -e p "$cpu_folder/$name.m")" == "$help" ]] ||
     fail "$cpu_folder/$name.m does not begin with the help text of $folder/$name.m"
   grep -qvE '^([%#].*)?$' "$cpu_folder/$name.m" && fail "$cpu_folder/$name.m holds more than comments"
 done
-for file in PKG_ADD PKG_DEL private/quat_load_bridge.m "$cpu/PKG_ADD"; do
+for file in PKG_ADD PKG_DEL "$cpu/PKG_ADD"; do
   [[ -f "$folder/$file" ]] || fail "no $file"
 done
 links=$(find "$folder" -type l)
@@ -63,7 +64,11 @@ grep -qF "interfaces = {$(printf '"%s", ' $interfaces | sed 's/, $//')};" "$fold
   fail "quat_load_bridge.m does not list the interfaces '$interfaces'"
 
 # One bridge and one loader for each interface INTERFACES names, and
-# nothing else in the CPU folder's private/.
+# nothing else in the CPU folder's private/; in the top folder's, the
+# function PKG_ADD calls and the M code's warning.
+top_private=$(cd "$folder/private" && find . -mindepth 1 -maxdepth 1 -printf '%P\n' | sort | tr '\n' ' ')
+[[ "$top_private" == "quat_load_bridge.m quat_portable_warning.m " ]] ||
+  fail "private/ holds '$top_private', expected quat_load_bridge.m and quat_portable_warning.m"
 private=$cpu_folder/private
 expected=$(for interface in $interfaces; do echo "$interface/"; echo "quat_bridge_$interface.mex"; done)
 found=$(cd "$private" && find . -mindepth 1 -maxdepth 1 \( -type d -printf '%P/\n' -o -printf '%P\n' \))

@@ -24,11 +24,9 @@
 # password read from standard input (no terminal), the server's files and
 # the client's in the scratch folder; the server is given them with
 # --auth-file, the client with password_file, and clients with a wrong
-# password or without TLS must be refused. Where the package has no TLS
-# (Debian 12's 4.0.1 and Debian 13's 4.0.2: "TLS not available"), or its
-# SRP data cannot be made (sid's 4.0.2 has TLS, but GnuTLS 3.8 leaves SRP
-# out: "could not generate verifier"), the server runs with --no-auth,
-# inside the namespace only.
+# password or without TLS must be refused. Where the package has no TLS or
+# cannot make its SRP data, the server runs with --no-auth, inside the
+# namespace only.
 # The namespace has its own process ids (--pid; every process left in it
 # ends with it) and its own mounts: a scratch folder is mounted on /tmp
 # there, so the server's pid file (/tmp/.octave-HOST.pid) and error logs,
@@ -38,10 +36,9 @@
 # HOME in the scratch folder whose .octaverc puts them on its path. The
 # server is stopped by the process id from its pid file, and then no
 # process but this script's may be left in the namespace and no socket
-# listening there. The server of parallel 4.0.2 as Debian builds it aborts
-# on every connection ("buffer overflow detected", pserver_copy_fix.c):
-# where its log shows that abort, the script says so and runs the test
-# once more, in a new namespace, the server preloaded with PRELOAD.
+# listening there. Where the server aborted on the connection, the test
+# runs once more in a new namespace, the server preloaded with PRELOAD.
+# Package versions' faults: docs/testing.md, "Many cores and many machines".
 set -u
 mode=$1 octave=$(command -v "$2") folder=$3 source_dir=$4 scratch=$5 preload=${6:--}
 tests=$source_dir/tests
