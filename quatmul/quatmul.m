@@ -203,7 +203,10 @@ end
 %!error <^quatmul: Wrong number of output arguments\.$> [C, D] = quatmul (A4, A4)
 %!error <^quatmul: A and B have to be MxNx3 or MxNx4 matrices$> quatmul (A4, ones (1, 1, 3))
 %!error <^quatmul: A and B have to be MxNx3 or MxNx4 matrices$> quatmul (zeros (0, 5, 3), zeros (0, 14))
-%!error <^quatmul: array extent exceeds 2\^31-1 \(2147483647\): too large for this function$> quatmul (zeros (2^31, 0, 3), zeros (2^31, 0))
+%!testif ; sizemax () >= 2^31
+%! ## Only where Octave can make such an array: not where it indexes in 32 bits.
+%! fail ("quatmul (zeros (2^31, 0, 3), zeros (2^31, 0))",
+%!       "^quatmul: array extent exceeds 2\\^31-1 \\(2147483647\\): too large for this function$");
 %!error <^quatmul: Only float and double input arguments are supported\.$> quatmul (int32 (A4), int32 (A4))
 %!error <^quatmul: only real data allowed$> quatmul (complex (A4), A4)
 %!error <^quatmul: A and B have to be of the same class$> quatmul (A4, single (A4))

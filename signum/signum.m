@@ -153,6 +153,9 @@ end
 %!error <^signum: input arguments: A$> signum ()
 %!error <^signum: Wrong number of output arguments\.$> [S, T] = signum (ones (1, 1, 3))
 %!error <^signum: A and B have to be MxNx3 or MxNx4 matrices$> signum (ones (2, 3))
-%!error <^signum: array extent exceeds 2\^31-1 \(2147483647\): too large for this function$> signum (zeros (2^31, 0, 3))
+%!testif ; sizemax () >= 2^31
+%! ## Only where Octave can make such an array: not where it indexes in 32 bits.
+%! fail ("signum (zeros (2^31, 0, 3))",
+%!       "^signum: array extent exceeds 2\\^31-1 \\(2147483647\\): too large for this function$");
 %!error <^signum: Only float and double input arguments are supported\.$> signum (int32 (ones (1, 1, 3)))
 %!error <^signum: only real data allowed$> signum (complex (ones (1, 1, 4)))

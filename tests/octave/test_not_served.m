@@ -1,10 +1,12 @@
 ## test_not_served (FOLDER): FOLDER is a folder whose CPU files cannot serve
 ## this Octave (a copy that serves no interface, or has no module files, or
 ## the real folder in an Octave of another CPU). Added to the path, it
-## raises no error and prints nothing, no warning either; quatmul and signum are its top folder's
-## M files, with their help; no folder inside it is on the path and none of
-## its files is mapped into the process; and in the folder itself, after
-## clear all, the same M files serve.
+## raises no error and prints nothing, no warning either; quatmul and
+## signum are its top folder's M files, with their help, and warn once over
+## a refusal and three calls;
+## no folder inside it is on the path and none of its files is mapped into
+## the process; and in the folder itself, after clear all, the same M files
+## serve.
 function test_not_served (folder)
   names = {"quatmul", "signum"};
   ## Whatever it prints, warnings included (not lastwarn: Octave 11 sets
@@ -18,6 +20,12 @@ function test_not_served (folder)
     error ("%s: a folder inside it is on the path", folder);
   endif
   check_m_files (folder, names, "added to the path");
+  ## The M code warns once, at its first call served, never at a refusal.
+  printed = evalc (["try, quatmul (1); catch, end_try_catch; quatmul (ones (1, 1, 4), ones (1, 1, 4)); " ...
+                    "signum (ones (1, 1, 3)); quatmul (ones (1, 1, 3), ones (1, 1, 3));"]);
+  if (numel (strfind (printed, "warning: quatmul and signum run as M code")) != 1)
+    error ("%s: not one warning over a refusal and three calls served: %s", folder, printed);
+  endif
   here = pwd ();
   cd (folder);
   clear all;
