@@ -14,17 +14,18 @@ echo "Modules built: $(ls "$PWD"/build/mex/*.mexa64 | tr '\n' ' ')"
 # GNU Octave: a short demo through the folder a user adds to the path, then
 # how to use that folder. (Octave 7.3 prints a harmless "ignoring const
 # execution_exception&" line on every exit; it is left out here.)
-octave_folder=$PWD/build/octave
+folder=$PWD/build/quaternion-mex
 echo
 octave-cli --norc --no-history --quiet --no-window-system \
-  --eval "addpath('$octave_folder'); source('$PWD/demo/demo.m')" \
+  --eval "addpath('$folder'); source('$PWD/demo/demo.m')" \
   2> >(grep -v "ignoring const execution_exception& while preparing to exit" >&2)
 cat <<EOF
 
 The module files: $PWD/build/mex/quatmul.mexa64 and signum.mexa64.
-The folder to add to the path, in MATLAB and in GNU Octave alike: $octave_folder
-(the modules, their help files and, for Octave, the .mex names and the bridges;
-cmake --install build --prefix DIR lays out the same folder as DIR/quaternion-mex).
-  MATLAB:  addpath('$octave_folder'); C = quatmul(A, B); S = signum(A); help quatmul
-  Octave:  octave --eval "addpath('$octave_folder'); C = quatmul(A, B)"
+The folder to add to the path, in MATLAB and in GNU Octave alike: $folder
+(the release zip's folder for Linux: the modules, their help files and M code,
+and x86_64/ with Octave's module files and bridges; cmake --install build
+--prefix DIR lays out the same folder as DIR/quaternion-mex).
+  MATLAB:  addpath('$folder'); C = quatmul(A, B); S = signum(A); help quatmul
+  Octave:  octave --eval "addpath('$folder'); C = quatmul(A, B)"
 EOF

@@ -8,7 +8,7 @@
 ##             S = signum (quatmul (A, B)) and sends back one number, sum (S(:)).
 ## Each figure is the wall time of one run (the minimum over ROUNDS runs),
 ## the workers started beforehand. Run with the built folder on the path:
-##   octave-cli --norc --eval "addpath('build/octave'); source('bench/octave_parallel_speed.m')"
+##   octave-cli --norc --eval "addpath('build/quaternion-mex'); source('bench/octave_parallel_speed.m')"
 ## Set SIZE, JOBS, WORKERS or ROUNDS before sourcing to change them.
 pkg load parallel
 

@@ -6,7 +6,7 @@
 ## a batch of calls (about 40 ms, at least five); the four operations take turns, round by round, so that a
 ## busy machine weighs on all of them alike. Run with the built folder on
 ## the path:
-##   octave-cli --norc --eval "addpath('build/octave'); source('bench/octave_speed.m')"
+##   octave-cli --norc --eval "addpath('build/quaternion-mex'); source('bench/octave_speed.m')"
 ## Set SIZES (rows of [M N]), ROUNDS or CLASS ("double" or "single") before
 ## sourcing to change them.
 1;

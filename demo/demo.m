@@ -1,6 +1,6 @@
 ## A short tour of quatmul and signum in GNU Octave: run by build.sh with
 ## the built folder on the path, as
-##   octave-cli --norc --eval "addpath('build/octave'); source('demo/demo.m')"
+##   octave-cli --norc --eval "addpath('build/quaternion-mex'); source('demo/demo.m')"
 1;
 
 ## Octave's own vectorised product of two M-by-N-by-4 quaternion arrays, in

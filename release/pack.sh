@@ -5,11 +5,11 @@
 #                                  and Windows) and Octave add to the path
 #   quaternion-mex-VERSION.tar.gz  the Octave package quaternion-mex, prebuilt
 # OCTAVE_FOLDER is the Linux x86-64 build's folder for the path
-# (build/octave): MATLAB's modules, the help files (which are the M code that
+# (build/quaternion-mex): MATLAB's modules, the help files (which are the M code that
 # serves where no module does), PKG_ADD, PKG_DEL, private/, and x86_64/ with
 # Octave's modules and bridges. WINDOWS_MODULES is the Windows build's module
 # folder (build-windows/mex). ARM64_FOLDER is the Linux arm64 build's folder
-# (build-arm64/octave), the same top folder with aarch64/ in it, which both
+# (build-arm64/quaternion-mex), the same top folder with aarch64/ in it, which both
 # archives take beside x86_64/; its other files must be the x86-64 build's.
 #
 # Neither archive holds a symbolic link: many unzip tools (Windows' own,

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# check_listing.sh README ARCHIVE...
+# check_listing.sh DOC ARCHIVE...
 # Checks that each ARCHIVE (quaternion-mex-VERSION.zip or .tar.gz) lists,
-# entry by entry and in order, what README shows for it: the fenced block
-# after the line <!-- listing: quaternion-mex-VERSION.zip --> (the word
-# VERSION itself, so that a new version leaves README alone).
+# entry by entry and in order, what DOC (docs/release.md) shows for it:
+# the fenced block after the line <!-- listing: quaternion-mex-VERSION.zip --> (the word
+# VERSION itself, so that a new version leaves DOC alone).
 set -u
 readme=$1
 shift
