@@ -8,7 +8,7 @@
 // mkoctfile does in every file it links: such an Octave loads a .mex file
 // only if looking that symbol up in it (dlsym on its handle, which searches
 // its dependencies too) gives the running liboctmex's number; every .mex
-// of the folder depends on libmex.so, and so finds it here. Octave 7 to 9
+// of the folder depends on libmex.so, and so finds it here. Octave 6 to 9
 // look for no such symbol; their libmex.so is empty.
 #ifdef QUAT_OCTMEX_SOVERSION
 extern "C" {

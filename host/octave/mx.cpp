@@ -9,7 +9,7 @@
 // Octave library, one source serves each of Octave's MEX interfaces, built
 // once for each (host/octave/CMakeLists.txt).
 //
-// Results: Octave 7 to 9 (MEX interface in liboctinterp) copy an array made
+// Results: Octave 6 to 9 (MEX interface in liboctinterp) copy an array made
 // by mxCreateNumericArray into one of their own when the call returns.
 // Built with QUAT_RESULTS_FROM_INTERPRETER (the bridge for that interface),
 // a large real double or single result is therefore made by the interpreter

@@ -111,7 +111,7 @@ else
     end_try_catch
   until (full)
   ## Octave's own words: those of its zeros, where the interpreter makes the
-  ## result (Octave 7 to 9), those of its mxCreateNumericArray from Octave 10.
+  ## result (Octave 6 to 9), those of its mxCreateNumericArray from Octave 10.
   if (compare_versions (OCTAVE_VERSION, "10", "<"))
     words = "out of memory or dimension too large for Octave's index type";
   else

@@ -1,4 +1,4 @@
-## How the bridge makes a result. In Octave 7 to 9 (no liboctmex), which
+## How the bridge makes a result. In Octave 6 to 9 (no liboctmex), which
 ## copy a plain result on return: small ones by mxCreateNumericArray, large
 ## real ones as arrays of Octave's own, which Octave hands back with no
 ## copy. In Octave 10 and later (liboctmex.so.N), which hand back every
@@ -20,7 +20,7 @@ function name = interface ()
   endif
 endfunction
 
-## The thresholds of the bridge for Octave 7 to 9: a result of at least so
+## The thresholds of the bridge for Octave 6 to 9: a result of at least so
 ## many elements is made by the interpreter.
 function n = made_from (cls)
   if (strcmp (cls, "double"))
@@ -31,7 +31,7 @@ function n = made_from (cls)
 endfunction
 
 ## From how many elements Octave hands the result back with no copy: from
-## the threshold in Octave 7 to 9, every result in Octave 10 and later.
+## the threshold in Octave 6 to 9, every result in Octave 10 and later.
 function n = returned_as_is_from (cls)
   if (strcmp (interface (), "octinterp"))
     n = made_from (cls);
