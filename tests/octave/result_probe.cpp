@@ -44,7 +44,8 @@ void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[]) {
     const int one[2] = {1, 1};
     plhs[0] = mxCreateNumericArray_700(2, one, mxDOUBLE_CLASS, mxREAL);
     *static_cast<double *>(mxGetData(plhs[0])) =
-        static_cast<double>(static_cast<unsigned>(heap.uordblks)) + static_cast<unsigned>(heap.hblkhd);
+        static_cast<double>(static_cast<unsigned>(heap.uordblks)) +
+        static_cast<unsigned>(heap.hblkhd);
     return;
   }
   if (nrhs == 1) {
