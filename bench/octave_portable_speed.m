@@ -13,36 +13,8 @@
 ## sourcing to change them. The M code's one-time warning is turned off.
 1;
 
-## One call untimed, then CALLS timed ones: the time per call, in ms.
-function ms = per_call (op, A, B, calls)
-  switch (op)
-    case 1
-      C = quatmul (A, B);
-      tic ();
-      for c = 1:calls
-        C = quatmul (A, B);
-      endfor
-    case 2
-      C = signum (A);
-      tic ();
-      for c = 1:calls
-        C = signum (A);
-      endfor
-    case 3
-      C = A + B;
-      tic ();
-      for c = 1:calls
-        C = A + B;
-      endfor
-    case 4
-      C = 2 * A;
-      tic ();
-      for c = 1:calls
-        C = 2 * A;
-      endfor
-  endswitch
-  ms = 1000 * toc () / calls;
-endfunction
+addpath (fileparts (mfilename ("fullpath")));   # quat_time_per_call
+ops = {"quatmul", "signum", "A + B", "2*A"};
 
 ## The folder that serves the names from now on: the modules' or the M code's.
 function serve (folder, other)
@@ -91,11 +63,11 @@ for s = 1:rows (SIZES)
   for r = 0:ROUNDS
     serve (FOLDER, PORTABLE);
     for op = 1:4
-      t(max (r, 1), op) = per_call (op, A, B, calls);
+      t(max (r, 1), op) = quat_time_per_call (ops{op}, A, B, calls);
     endfor
     serve (PORTABLE, FOLDER);
     for op = 1:2
-      t(max (r, 1), 4 + op) = per_call (op, A, B, calls);
+      t(max (r, 1), 4 + op) = quat_time_per_call (ops{op}, A, B, calls);
     endfor
   endfor
   m = median (t, 1);

@@ -11,36 +11,8 @@
 ## sourcing to change them.
 1;
 
-## One call untimed, then CALLS timed ones: the time per call, in ms.
-function ms = per_call (op, A, B, calls)
-  switch (op)
-    case 1
-      C = quatmul (A, B);
-      tic ();
-      for c = 1:calls
-        C = quatmul (A, B);
-      endfor
-    case 2
-      C = A + B;
-      tic ();
-      for c = 1:calls
-        C = A + B;
-      endfor
-    case 3
-      C = signum (A);
-      tic ();
-      for c = 1:calls
-        C = signum (A);
-      endfor
-    case 4
-      C = 2 * A;
-      tic ();
-      for c = 1:calls
-        C = 2 * A;
-      endfor
-  endswitch
-  ms = 1000 * toc () / calls;
-endfunction
+addpath (fileparts (mfilename ("fullpath")));   # quat_time_per_call
+ops = {"quatmul", "A + B", "signum", "2*A"};
 
 if (! exist ("SIZES", "var"))
   SIZES = [1 1; 30 30; 100 100; 300 300; 1000 1000];
@@ -65,11 +37,11 @@ for s = 1:rows (SIZES)
   calls = max (5, round (40e-3 / (4e-6 + 2e-9 * prod (sz))));
   t = zeros (ROUNDS, 4);
   for op = 1:4
-    per_call (op, A, B, calls);
+    quat_time_per_call (ops{op}, A, B, calls);
   endfor
   for r = 1:ROUNDS
     for op = 1:4
-      t(r, op) = per_call (op, A, B, calls);
+      t(r, op) = quat_time_per_call (ops{op}, A, B, calls);
     endfor
   endfor
   m = median (t, 1);
