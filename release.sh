@@ -2,8 +2,8 @@
 # Makes the release, on a fresh clone as on a used one; test.sh runs this
 # very script first, so that what makes the release and what tests it
 # cannot drift apart. It installs what is missing and sets the machine up to
-# run arm64 programs through QEMU (the package's checks run in arm64 Debian
-# trees); builds the Linux x86-64 modules (preset release, in
+# run arm64 and s390x programs through QEMU (the package's checks run in
+# arm64 and s390x Debian trees); builds the Linux x86-64 modules (preset release, in
 # build-release/, a tree of its own: build.sh's preset modules keeps build/),
 # the Windows x64 modules (preset windows, tested under Wine) and the Linux
 # arm64 modules (preset arm64, tested under QEMU) and runs those builds'
@@ -20,7 +20,7 @@ cd "$(dirname "$0")"
 source scripts/deps.sh
 source scripts/presets.sh
 deps_install build tests windows arm64 release
-deps_arm64_binfmt
+deps_qemu_binfmt
 
 cmake --preset release
 cmake --build --preset release

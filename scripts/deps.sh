@@ -16,8 +16,8 @@ deps_tests+=(mmdebstrap)  # Debian trees with the Octave of other suites (tests/
 deps_tests+=(octave-dev)  # mkoctfile, with which the modules are built where no shipped file serves (tests/compile)
 deps_windows=(g++-mingw-w64-x86-64 wine64 googletest)  # Windows modules: cross compiler, Wine for their tests, GoogleTest sources to build for Windows
 deps_arm64=(g++-aarch64-linux-gnu clang lld googletest)  # Linux arm64 modules: cross GCC (and its libraries), clang for the second build, GoogleTest sources to build for arm64
-deps_arm64+=(qemu-user qemu-user-static binfmt-support)  # their tests under QEMU; arm64 programs run by name (deps_arm64_binfmt)
-deps_arm64+=(arch-test)  # mmdebstrap's check that arm64 programs run here, for the arm64 Debian trees (tests/chroot)
+deps_arm64+=(qemu-user qemu-user-static binfmt-support)  # their tests under QEMU; arm64 and s390x programs run by name (deps_qemu_binfmt)
+deps_arm64+=(arch-test)  # mmdebstrap's check that arm64 and s390x programs run here, for their Debian trees (tests/chroot)
 deps_macos=(clang lld llvm libc++-dev python3)  # macOS modules cross-built to check their files: clang, ld64.lld, llvm-otool and llvm-nm, libc++'s headers, the signature check
 deps_sanitize=(clang libclang-rt-14-dev llvm)  # sanitizer and fuzz builds (llvm: the symbolizer for their reports and coverage)
 deps_release=(zip unzip)  # the release archives and their tests
@@ -48,22 +48,26 @@ deps_install() {
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-# deps_arm64_binfmt: machine set-up after the arm64 group's installs, so that
-# arm64 programs run by name through QEMU (in an arm64 chroot, say): the
-# kernel's binfmt_misc mounted, and the qemu-aarch64 entry of Debian's
-# qemu-user-static enabled. Needs root (or sudo). Where the system does not
-# allow it (a container without the privilege) it says so and goes on: the
-# arm64 presets' tests name QEMU themselves and need none of it.
-deps_arm64_binfmt() {
-  local sudo=() binfmt=/proc/sys/fs/binfmt_misc
+# deps_qemu_binfmt: machine set-up after the arm64 group's installs, so that
+# the programs of the other CPUs the tests' Debian trees hold (arm64 and
+# s390x, the one big-endian CPU) run by name through QEMU, as in such a
+# tree: the kernel's binfmt_misc mounted, and Debian's qemu-user-static
+# entries qemu-aarch64 and qemu-s390x enabled. Needs root (or sudo). Where
+# the system does not allow it (a container without the privilege) it says
+# so and goes on: the arm64 presets' tests name QEMU themselves and need
+# none of it, and the trees' tests skip.
+deps_qemu_binfmt() {
+  local sudo=() binfmt=/proc/sys/fs/binfmt_misc entry
   ((EUID == 0)) || sudo=(sudo)
   if ! grep -q " $binfmt binfmt_misc " /proc/mounts &&
     ! "${sudo[@]}" mount -t binfmt_misc binfmt_misc "$binfmt" 2>/dev/null; then
-    echo "note: binfmt_misc cannot be mounted here: arm64 programs run only through qemu-aarch64 by name"
+    echo "note: binfmt_misc cannot be mounted here: arm64 and s390x programs run only through QEMU by name"
     return 0
   fi
-  if ! grep -qx enabled "$binfmt/qemu-aarch64" 2>/dev/null; then
-    "${sudo[@]}" update-binfmts --enable qemu-aarch64 ||
-      echo "note: the qemu-aarch64 entry cannot be enabled: arm64 programs run only through qemu-aarch64 by name"
-  fi
+  for entry in qemu-aarch64 qemu-s390x; do
+    if ! grep -qx enabled "$binfmt/$entry" 2>/dev/null; then
+      "${sudo[@]}" update-binfmts --enable "$entry" ||
+        echo "note: the $entry entry cannot be enabled: its CPU's programs run only through $entry by name"
+    fi
+  done
 }
