@@ -47,7 +47,15 @@ top(kind < 0.9) = subnormal(kind < 0.9);
 top(kind < 0.8) = normal(kind < 0.8);
 top(kind < 0.7) = moderate(kind < 0.7);
 if strcmp(cls, 'double')
-  x = typecast(uint32(reshape([lo, top]', [], 1)), 'double');
+  % Each double's two words in memory order: the low word first on a
+  % little-endian host, last on a big-endian one, so that the numbers are
+  % the same on either.
+  words = [lo, top]';
+  [~, ~, endian] = computer();
+  if endian == 'B'
+    words = words([2, 1], :);
+  end
+  x = typecast(uint32(words(:)), 'double');
 else
   x = typecast(uint32(top), 'single');
 end
