@@ -23,7 +23,8 @@
 #             archives hold files for, the package without its CPU folders)
 #   parallel  the parallel package's tests (the tree holds the package)
 # A tree is named SUITE-CPU, or SUITE-CPU-dev where an earlier row took that
-# name; its tests end in _SUITE on amd64, _SUITE_CPU on other CPUs.
+# name; its tests end in _SUITE on amd64, _SUITE_CPU on other CPUs, but
+# octave_version_TREE, which holds the tree's Octave to the Octave column.
 set(QUAT_HOST_MATRIX
   # suite   CPU    development    Octave  tests
   bookworm  amd64  octave-dev     7.3     machine
