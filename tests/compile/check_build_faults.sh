@@ -180,10 +180,15 @@ warns_set_aside() {
     fail "the M code's warning does not say the built modules were set aside, naming quaternion_mex_build: $1"
 }
 
-# pgroup_has PGID: whether a compiler or a check session of the process
-# group PGID runs.
-compiling() { pgrep -l -g "$1" | grep -qE ' (cc1plus|g\+\+|as|ld|collect2)$'; }
-checking() { pgrep -g "$1" -f 'quat_check_build' >/dev/null; }
+# members PGID: the living processes of the process group PGID, one a
+# line: name and command line (a zombie left to a tree's Octave, which is
+# the first process of its namespace there, is none).
+members() {
+  local pids
+  pids=$(pgrep -d, -g "$1") && ps -o stat=,comm=,args= -p "$pids" | awk '$1 !~ /^Z/ { $1 = ""; print substr($0, 2) }'
+}
+compiling() { members "$1" | grep -q '^cc1plus '; }
+checking() { members "$1" | grep -q 'quat_check_build'; }
 # await TEST PGID SECONDS: until TEST PGID holds (status 0) or SECONDS pass.
 await() {
   local test=$1 pgid=$2 n=$(($3 * 50))
@@ -193,8 +198,9 @@ await() {
   done
   return 1
 }
-# Nothing of the process group PGID but Octave left.
-idle() { ! compiling "$1" && ! checking "$1" && ! pgrep -l -g "$1" | grep -qE ' (sh|mkoctfile)$'; }
+# Nothing of the process group PGID but Octave left: no compiler, shell or
+# check session.
+idle() { ! members "$1" | grep -qE '^(cc1plus|g\+\+|x86_64-linux-gn|as|ld|collect2|sh|mkoctfile[^ ]*) |quat_check_build'; }
 
 # --- the rows ---
 
@@ -351,7 +357,7 @@ row_interrupt() {
       break
     fi
     kill -INT -- "-$pgid"
-    await idle "$pgid" 30 || fail "a compiler or check session runs on after the interrupt"
+    await idle "$pgid" 30 || fail "a compiler or check session runs on after the interrupt: $(members "$pgid")"
     send "$after_code"
     send "if (! strcmp (which ('quatmul'), which0)) printf ('@@fault quatmul is %s, was %s\n', which ('quatmul'), which0); endif"
     await_mark || return
