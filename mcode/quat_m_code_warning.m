@@ -2,44 +2,41 @@ function quat_m_code_warning()
 % QUAT_M_CODE_WARNING()  Called by quatmul.m and signum.m after each call
 % they serve, where no module file serves the host: warns the first time in
 % the process (again after clear functions, which forgets it), with the
-% identifier quaternion_mex:portable, which turns it off. The warning names
-% the host and what its results are, and the M code's time as measured
-% against the modules.
+% identifier quaternion_mex:portable, which turns it off. Three lines: the
+% host, what its results are and how to get the modules (in GNU Octave,
+% why modules built here were set aside, if they were), the command that
+% turns it off.
 persistent warned
 if ~isempty(warned)
   return;
 end
 warned = true;
+folder = fileparts(fileparts(mfilename('fullpath')));
 if exist('OCTAVE_VERSION', 'builtin') ~= 0
   host = sprintf('GNU Octave %s on %s', OCTAVE_VERSION, computer());
-  bits = ['Results come from Octave''s own arithmetic with the formulas of the modules, ', ...
-          'equal to the modules'' bit for bit where that was measured (GNU Octave 6.2, 7.3, ', ...
-          '9.4 and 11.3 on x86-64, 7.3 and 11.3 on arm64); on 32-bit x86, whose x87 unit ', ...
-          'rounds doubles twice, doubles may differ in the last bit.'];
+  % What became of modules built here for this Octave, if any (a folder
+  % of the M code alone has no loader).
+  try
+    built = quat_load_bridge('why not built');
+  catch
+    built = '';
+  end
+  if isfolder(fullfile(folder, 'packinfo'))
+    build = 'install the package again with a compiler (on Debian and Ubuntu, octave-dev)';
+  else
+    build = 'quaternion_mex_build builds them with this Octave''s compiler';
+  end
 else
   host = sprintf('MATLAB %s on %s', version, computer());
-  bits = ['Results come from MATLAB''s own arithmetic with the formulas of the modules, ', ...
-          'and may differ from the modules'' in the last bit unless the project''s MATLAB ', ...
-          'run in CI shows them equal.'];
+  built = '';
+  build = 'quaternion_mex_build builds them with this MATLAB''s compiler';
 end
-% Where a compiler could serve: the package installed again with one, or
-% quaternion_mex_build in the folder.
-folder = fileparts(fileparts(mfilename('fullpath')));
-if isfolder(fullfile(folder, 'packinfo'))
-  build = ['With a compiler for this Octave (on Debian and Ubuntu the package octave-dev), ', ...
-           'pkg install builds the modules: install the package again.'];
-else
-  build = ['quaternion_mex_build builds the modules with this host''s own compiler ', ...
-           '(help quaternion_mex_build).'];
+if ~isempty(built)
+  build = sprintf('%s; %s', built, build);
 end
-% A sentence a line.
 text = sprintf(['quatmul and signum run as M code: no module file of quaternion-mex serves %s.\n', ...
-                '%s\n', ...
-                '%s\n', ...
-                'The M code takes 2 to 25 times the modules'' time (measured in GNU Octave 7.3 ', ...
-                'on Linux x86-64, from 1000x1000x4 arrays down to 1x1x4).\n', ...
-                'To turn this warning off: warning(''off'', ''quaternion_mex:portable'')'], host, bits, ...
-               build);
+                'Results come from the host''s own arithmetic, slower than the modules''; %s.\n', ...
+                'To turn this warning off: warning(''off'', ''quaternion_mex:portable'')'], host, build);
 % Without the place it was raised from.
 backtrace = warning('query', 'backtrace');
 warning('off', 'backtrace');

@@ -10,6 +10,11 @@
 %   as A, such as an M-by-(3*N) matrix: its elements are then taken in
 %   storage order as the planes of A's shape.
 %
+%   From MATLAB's N-by-4 layout (one quaternion a row, as QUATMULTIPLY takes
+%   them and COMPACT of a quaternion array gives them), reshape to
+%   N-by-1-by-4, which copies nothing, and back:
+%     C = reshape(quatmul(reshape(Q, [], 1, 4), reshape(R, [], 1, 4)), [], 4);
+%
 %   C is an M-by-N-by-4 array of full quaternions of the class of A, also
 %   for pure inputs, since the product of two pure quaternions has a scalar
 %   part in general. Every product and sum is rounded to the class on its

@@ -12,12 +12,14 @@
 #                                  Apple silicon, NAME.mexmaci64 for Intel
 #                                  Macs), found in the MACOS_MODULES folders
 # OCTAVE_FOLDER is the Linux x86-64 build's folder for the path
-# (build/quaternion-mex): MATLAB's modules, the help files (which are the M code that
-# serves where no module does), PKG_ADD, PKG_DEL, private/, and x86_64/ with
-# Octave's modules and bridges. WINDOWS_MODULES is the Windows build's module
-# folder (build-windows/mex). ARM64_FOLDER is the Linux arm64 build's folder
-# (build-arm64/quaternion-mex), the same top folder with aarch64/ in it, which both
-# archives take beside x86_64/; its other files must be the x86-64 build's.
+# (build-release/quaternion-mex): MATLAB's modules, the help files (which are
+# the M code that serves where no module does), PKG_ADD, PKG_DEL, private/,
+# x86_64/ with Octave's modules and bridges, and what builds the modules
+# where no shipped file serves, quaternion_mex_build.m and source/.
+# WINDOWS_MODULES is the Windows build's module folder (build-windows/mex).
+# ARM64_FOLDER is the Linux arm64 build's folder (build-arm64/quaternion-mex),
+# the same top folder with aarch64/ in it, which both archives take beside
+# x86_64/; its other files must be the x86-64 build's.
 #
 # Neither archive holds a symbolic link: many unzip tools (Windows' own,
 # MATLAB's unzip, Python's zipfile) write a link stored in a zip as a small

@@ -4,7 +4,10 @@
 %
 %   A is an M-by-N-by-4 array of full quaternions (planes: scalar, i, j, k
 %   parts) or an M-by-N-by-3 array of pure quaternions (planes: i, j, k
-%   parts), real, double or single.
+%   parts), real, double or single. From MATLAB's N-by-4 layout (one
+%   quaternion a row, as COMPACT of a quaternion array gives them), reshape
+%   to N-by-1-by-4, which copies nothing, and back:
+%     S = reshape(signum(reshape(Q, [], 1, 4)), [], 4);
 %
 %   S has the size and class of A. The norm is the square root of the plain
 %   sum of squares, every operation rounded to the class on its own, in a

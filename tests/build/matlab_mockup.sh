@@ -154,6 +154,6 @@ for ours in "$@"; do
 done
 if [[ $platform == linux && -n ${OCTAVE_CLI:-} ]]; then
   "$OCTAVE_CLI" --norc --no-history --quiet --no-window-system --eval \
-    "addpath('$build/quaternion-mex'); addpath('$source/tests/host'); run_host_tests" || fail "host tests in Octave"
+    "addpath('$build/quaternion-mex'); addpath('$source/tests/host', '$source/check'); run_host_tests" || fail "host tests in Octave"
 fi
 exit $((failures != 0))

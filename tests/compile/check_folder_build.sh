@@ -42,8 +42,8 @@ bare=$(copy_of bare bare)
 said=$(run "addpath ('$bare'); assert (quaternion_mex_build ()); assert (exist ('quatmul'), 3)") ||
   fail "quaternion_mex_build in the folder without its CPU folders: $said"
 echo "$said"
-said=$(run "addpath ('$bare'); addpath ('$tests');
-            built = fullfile ('$bare', [__octave_config_info__('canonical_host_type') '-' __octave_config_info__('api_version')]);
+said=$(run "addpath ('$bare'); addpath ('$tests', '$tests/../../check');
+            built = fullfile ('$bare', ['built-' __octave_config_info__('canonical_host_type') '-' __octave_config_info__('api_version')]);
             if (! strcmp (which ('quatmul'), fullfile (built, 'quatmul.mex')))
               error ('quatmul comes from %s', which ('quatmul'));
             endif

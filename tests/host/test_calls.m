@@ -56,6 +56,23 @@ quat_expect(ok, '2-D B: %s', why);
 [ok, why] = quat_same_bits(quatmul(A4, reshape(B4, 5, 6, 2, 2)), quat_ref_quatmul(A4, B4));
 quat_expect(ok, '4-D B: %s', why);
 
+% MATLAB's N-by-4 layout (quatmultiply's, compact of a quaternion array's):
+% a quaternion a row, reshaped to N-by-1-by-4 and back, as the help text
+% shows: the bits of the M-by-N-by-4 call, and the products themselves.
+Q = reshape(A4, [], 4);
+R = reshape(B4, [], 4);
+C = reshape(quatmul(reshape(Q, [], 1, 4), reshape(R, [], 1, 4)), [], 4);
+[ok, why] = quat_same_bits(C, reshape(quatmul(A4, B4), [], 4));
+quat_expect(ok && isequal(size(C), [30 4]), 'N-by-4 quatmul: %s', why);
+S = reshape(signum(reshape(Q, [], 1, 4)), [], 4);
+[ok, why] = quat_same_bits(S, reshape(signum(A4), [], 4));
+quat_expect(ok && isequal(size(S), [30 4]), 'N-by-4 signum: %s', why);
+Q = [0 1 0 0; 0 0 1 0; 1 2 3 4];
+R = [0 0 1 0; 0 1 0 0; 5 6 7 8];
+C = reshape(quatmul(reshape(Q, [], 1, 4), reshape(R, [], 1, 4)), [], 4);
+[ok, why] = quat_same_bits(C, [0 0 0 1; 0 0 0 -1; -60 12 30 24]);
+quat_expect(ok, 'N-by-4 quatmul, i*j, j*i and (1,2,3,4)*(5,6,7,8): %s', why);
+
 % Empty arrays, of extents up to 2^31 - 1: {A, B, size of quatmul(A, B)}.
 empties = {
   zeros(0, 5, 3),            zeros(0, 15),              [0 5 4]

@@ -67,7 +67,7 @@ for name, holds in (('quatmul', QUATMUL), ('signum', SIGNUM)):
 PLACES += [
     ('host/octave/mx.cpp', 'bridge', r'mexErrMsgTxt\("([^"]*)"\)', None, None,
      ['kExtent', 'kOutOfMemory']),
-    ('tests/host/quat_refusal_cases.m', 'host test', r"^\s*\w+ = '([^']*)';$", None, None, ALL),
+    ('check/quat_refusal_cases.m', 'host test', r"^\s*\w+ = '([^']*)';$", None, None, ALL),
     ('tests/octave/test_bridge.m', 'Octave test', r"^\w+ = '([^']*)';$", None, None,
      ['kExtent', 'kShape']),
     ('tests/octave/CMakeLists.txt', 'Octave test', r'PASS_REGULAR_EXPRESSION "error: \w+: ([^"]*)"',

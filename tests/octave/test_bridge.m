@@ -1,8 +1,9 @@
 function test_bridge()
 % The bridge's own refusal in GNU Octave: an extent past 2^31 - 1, which
 % the module's 32-bit extents cannot hold, ends the call where the module
-% asks for the extents (after the module's shape check, which needs only
-% their count). The session goes on after many such errors.
+% asks for the extents, within its shape check: after the number of
+% dimensions (which needs only their count), before the plane count and B.
+% The session goes on after many such errors.
 A3 = reshape(1:18, 2, 3, 3) / 7;
 A4 = reshape(1:24, 2, 3, 4) / 7;
 extent = 'array extent exceeds 2^31-1 (2147483647): too large for this function';

@@ -200,7 +200,7 @@ case $? in
   *) echo "FAIL: $octave could not load the parallel package"; exit 1 ;;
 esac
 read -r package_dir has_tls <<<"$info"
-paths="addpath('$folder'); addpath('$tests/host'); addpath('$tests/parallel');"
+paths="addpath('$folder'); addpath('$tests/host', '$tests/../check'); addpath('$tests/parallel');"
 octave_run=("$octave" --norc --no-history --quiet --no-window-system --eval)
 
 case $mode in
@@ -228,7 +228,7 @@ case $mode in
     # Copies that nobody can read, under the folder mounted on /tmp.
     mkdir -p "$scratch/tmp/tests" "$scratch/tmp/server-home" "$scratch/tmp/client-home"
     cp -a "$folder" "$scratch/tmp/quaternion-mex"
-    cp "$tests"/host/*.m "$tests"/parallel/*.m "$scratch/tmp/tests/"
+    cp "$tests"/host/*.m "$tests"/../check/*.m "$tests"/parallel/*.m "$scratch/tmp/tests/"
     [[ $preload != - ]] && cp "$preload" "$scratch/tmp/pserver_copy_fix.so"
     echo "addpath('/tmp/quaternion-mex'); addpath('/tmp/tests');" >"$scratch/tmp/server-home/.octaverc"
     chmod -R a+rX "$scratch/tmp"

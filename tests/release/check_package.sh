@@ -6,7 +6,7 @@
 # build's); after pkg load, quatmul served as SERVES says (modules: from the
 # running CPU's folder, the default; m-files: the top folder's M file;
 # built: the modules pkg install built for this Octave, in the folder
-# HOST-api-vNN); after pkg load alone, the host tests (SUITE, Octave code
+# built-HOST-api-vNN); after pkg load alone, the host tests (SUITE, Octave code
 # run with TESTS_DIR on the path too); pkg test; pkg uninstall -local
 # leaving no file behind. The machine's own packages are never touched:
 # every session reads a copy of the global package list, so that even a
@@ -95,7 +95,9 @@ else
   diff -r --no-dereference -x packinfo -x doc-cache "${shipped[@]}" -x '*-api-v*' "$folder" "$installed" ||
     fail "the installed folder differs from $folder"
   built=$(find "$installed" -maxdepth 1 -name '*-api-v*')
-  [[ $serves == built || -z "$built" ]] || fail "pkg install built $built, where the $serves serve"
+  # Where the build was rejected, its folder holds only why.
+  [[ $serves == built || -z "$built" || "$(ls -A "$built")" == quat_build_failed.txt ]] ||
+    fail "pkg install built $built, where the $serves serve"
   [[ ${QUAT_UNSHIPPED:-} == 1 ]] || diff -r --no-dereference -x doc-cache "$arm64/aarch64" "$installed/aarch64" ||
     fail "the installed folder's aarch64/ differs from $arm64/aarch64"
   for file in DESCRIPTION COPYING NEWS INDEX; do
@@ -106,7 +108,7 @@ fi
 case $serves in
   modules) expected="fullfile ('$installed', strtok (computer (), '-'), 'quatmul.mex')" ;;
   m-files) expected="fullfile ('$installed', 'quatmul.m')" ;;
-  built) expected="fullfile ('$installed', [__octave_config_info__('canonical_host_type') '-' __octave_config_info__('api_version')], 'quatmul.mex')" ;;
+  built) expected="fullfile ('$installed', ['built-' __octave_config_info__('canonical_host_type') '-' __octave_config_info__('api_version')], 'quatmul.mex')" ;;
   *) fail "SERVES is '$serves', neither modules nor m-files"; expected="''" ;;
 esac
 pkg_session "pkg load quaternion-mex
@@ -114,11 +116,11 @@ pkg_session "pkg load quaternion-mex
              if (! strcmp (which ('quatmul'), expected))
                error ('quatmul comes from %s, not %s', which ('quatmul'), expected);
              endif
-             addpath ('$tests'); $suite" || fail "the host tests after pkg load"
+             addpath ('$tests', '$tests/../../check'); $suite" || fail "the host tests after pkg load"
 if [[ $serves == built ]]; then
   # Every result the shipped modules' bit for bit, doubles included, and
   # not a word of the M code.
-  output=$(pkg_session "pkg load quaternion-mex; addpath ('$tests'); run_digest_tests (); quatmul (ones (1, 1, 4), ones (1, 1, 4));" 2>&1)
+  output=$(pkg_session "pkg load quaternion-mex; addpath ('$tests', '$tests/../../check'); run_digest_tests (); quatmul (ones (1, 1, 4), ones (1, 1, 4));" 2>&1)
   echo "$output"
   grep -qE ' [1-9][0-9]* differ' <<<"$output" && fail "the built modules' results differ from the digests"
   grep -q 'run as M code' <<<"$output" && fail "the M code's warning where the built modules serve"

@@ -65,7 +65,7 @@ case $serves in
     ;;
   *) fail "SERVES is '$serves', neither modules nor m-files" ;;
 esac
-run "addpath ('$unzipped'); addpath ('$tests'); $suite" || fail "the host tests in the unzipped folder"
+run "addpath ('$unzipped'); addpath ('$tests', '$tests/../../check'); $suite" || fail "the host tests in the unzipped folder"
 run "addpath ('$unzipped');
      for name = {'quatmul', 'signum'}
        ## The top folder's file, which holds the tests; beside a module

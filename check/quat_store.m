@@ -1,14 +1,14 @@
 function [X, found] = quat_store(key, X)
 % [X, FOUND] = QUAT_STORE(KEY): the array kept under KEY (a string) in the
-% folder the environment variable QUAT_INPUTS names, bit for bit; FOUND is
-% false and X empty where there is no such folder or no such array.
-% QUAT_STORE(KEY, X): keeps the double or single array X under KEY in the
-% folder QUAT_INPUTS_RECORD names, where one is named and holds nothing
-% under KEY yet (else nothing).
-% The tests' inputs, made by the machine's own GNU Octave, are so read by
-% an emulated one, where making them takes most of a test's time
-% (tests/octave/CMakeLists.txt); the digests of the inputs in
-% QUAT_MODULE_DIGESTS show that they are the same bits.
+% check's input cache, the folder the environment variable QUAT_INPUTS
+% names, bit for bit; FOUND is false and X empty where no cache is named or
+% it holds no such array. QUAT_STORE(KEY, X): keeps the double or single
+% array X under KEY in the folder QUAT_INPUTS_RECORD names, where one is
+% named and holds nothing under KEY yet (else nothing).
+% Making the inputs takes most of the check's time on an emulated CPU: a
+% cache that the same check filled on a faster host serves there. A cache
+% cannot pass off other numbers: the check holds every input to its stored
+% digest (QUAT_MODULE_DIGESTS) and names the inputs that differ.
 name = regexprep(key, '[^A-Za-z0-9]+', '_');
 if nargin > 1
   folder = getenv('QUAT_INPUTS_RECORD');

@@ -1,15 +1,17 @@
 function quat_check_build()
 % QUAT_CHECK_BUILD()  Run by QUATERNION_MEX_BUILD in a session of its own,
-% in this folder, with the folder of the modules just built named by the
-% environment variable QUAT_CHECK_MODULES: the built quatmul and signum
-% against the shipped modules' results, bit for bit. Every result of the
-% host tests' random inputs in both classes must have the digest the
-% shipped modules' has (QUAT_MODULE_DIGESTS; a NaN counts as any NaN, and
-% no double may be off by the last bit), every documented product and
-% signum must be exact, and every refusal must come with the module's
+% started in its work folder, which holds this check and its inputs, with
+% the modules just built in its subfolder out/: the built quatmul and
+% signum against the shipped modules' results, bit for bit. The inputs
+% must first be the very numbers the stored digests were made from (on a
+% host of either byte order, and where they are read from a cache, see
+% QUAT_STORE); then every result of them in both classes must have the
+% digest the shipped modules' has (QUAT_MODULE_DIGESTS; a NaN counts as any
+% NaN, and no double may be off by the last bit), every documented product
+% and signum must be exact, and every refusal must come with the module's
 % message and no identifier. Prints each failure, then a last line that
 % QUATERNION_MEX_BUILD reads; ends with an error when a check failed.
-folder = getenv('QUAT_CHECK_MODULES');
+folder = fullfile(pwd, 'out');
 addpath(folder);
 in_octave = quat_in_octave();
 if in_octave
@@ -39,6 +41,13 @@ if size(table, 1) ~= size(random, 1) || ~all(strcmp(table(:, 1), random(:, 1)))
 end
 for r = 1:min(size(table, 1), size(random, 1))
   [label, A, B] = random{r, :};
+  checks = checks + 1;
+  inputs = {quat_digest(A), quat_digest(B)};
+  if ~all(strcmp(inputs, table(r, 6:7)))
+    failures{end + 1} = sprintf('%s: the inputs are not those of the stored digests (%s and %s)', ...
+                                label, inputs{:});
+    continue;
+  end
   results = {quatmul(A, B), signum(A)};
   shapes = {[size(A, 1), size(A, 2), 4], size(A)};
   for f = 1:2
