@@ -94,7 +94,8 @@ faults() {
   done <<<"$1"
 }
 # build_session F [NAME=VALUE...]: quaternion_mex_build called in a new
-# session that adds F, run in $here (with NAME=VALUE in its environment);
+# session that adds F (or $build_call), run in $here (with NAME=VALUE in its
+# environment);
 # its output in $said, printed, with "@@built OK" or "@@error MESSAGE".
 # Checks the session's folder and environment, and that $here stays empty.
 build_session() {
@@ -104,7 +105,7 @@ build_session() {
     $before_code
     addpath ('$f');
     try
-      ok = quaternion_mex_build ();
+      ok = ${build_call:-quaternion_mex_build ()};
       printf ('@@built %d\n', ok);
     catch err
       printf ('@@error %s\n', err.message);
@@ -497,22 +498,25 @@ row_uninstall() {
   done
 }
 
-# A build rejected (a compiler that contracts to fused multiply-adds; one
-# that fails): the M code's warning in a new session gives the reason.
+# A build rejected at install (quaternion_mex_build ('install'), as pkg
+# install runs it) with a compiler that contracts to fused multiply-adds,
+# and with one that fails: it raises no error, and the M code's warning in
+# a new session gives the reason the install gave.
 row_rejected() {
   new_row rejected
   tmp_before=$(listing "$tmp")
-  local compiler f said reason text
+  local compiler f said reason text build_call="quaternion_mex_build ('install')"
   for compiler in "$source_dir/tests/compile/contracting-g++" /bin/false; do
     f=$rowdir/$(basename "$compiler")/quaternion-mex
     copy_of "$f"
     build_session "$f" CXX="$compiler"
-    build_failed "$said"
-    # The reason: the error's first clause.
-    reason=$(sed -n 's/^@@error \(quaternion_mex_build: \)\{0,1\}//p' <<<"$said" | sed 's/: .*//')
+    grep -q '^@@built 0$' <<<"$said" || fail "the install's build with $compiler: $(grep '^@@' <<<"$said")"
+    # The reason: the first clause of what the install said.
+    reason=$(sed -n 's/^quaternion-mex: quatmul and signum run as M code in [^:]*: //p' <<<"$said" | sed 's/: .*//')
     verify "$f" m
     text=$(tr -s ' \n' ' ' <<<"$last_verify")
-    [[ -n "$reason" && $text == *"$reason"* ]] || fail "the M code's warning does not give the reason '$reason'"
+    [[ -n "$reason" && $text == *"$reason"* ]] ||
+      fail "the M code's warning does not give the install's reason '$reason': $last_verify"
   done
 }
 
