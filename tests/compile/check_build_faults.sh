@@ -435,7 +435,7 @@ row_reload() {
     printf ('@@calls %d errors %d %s\n', calls, errors, first);" >"$rowdir/loop" &
   loop=$!
   local wait=3000
-  until grep -q '^@@looping' "$rowdir/loop"; do
+  until grep -qs '^@@looping' "$rowdir/loop"; do
     ((wait-- > 0)) || break
     sleep 0.02
   done
@@ -445,7 +445,7 @@ row_reload() {
   wait "$loop"
   said=$(cat "$rowdir/loop")
   rm "$stop"
-  echo "reloading: $(sed -n 's/^@@//p' <<<"$said")"
+  echo "while reloading: $(sed -n 's/^@@calls \([0-9]*\) errors \([0-9]*\).*/\1 calls, \2 errors/p' <<<"$said")"
   grep -qE '^@@calls [1-9][0-9]* errors 0 ' <<<"$said" || fail "errors while another session rebuilt: $said"
   verify "$f" built
 }
