@@ -78,9 +78,12 @@ copy_of() {
 built_of() { echo "$1/built-$host_api"; }
 listing() { (cd "$1" && find . -mindepth 1 -printf '%p %y %s\n' | LC_ALL=C sort); }
 
-# The Octave code that reports, after ACTION, whether the session's current
-# folder and environment are those from before: lines "@@fault ...".
+# Octave code around a call: after_code says, in lines "@@fault ...", where
+# the session's current folder or environment is not as before_code found
+# it. (Octave code: its quotes are Octave's.)
+# shellcheck disable=SC2089,SC2090
 before_code='here0 = pwd (); [~, env0] = system ("env | LC_ALL=C sort");'
+# shellcheck disable=SC2089,SC2090
 after_code='[~, env1] = system ("env | LC_ALL=C sort");
   if (! strcmp (pwd (), here0)) printf ("@@fault the current folder is %s, was %s\n", pwd (), here0); endif
   e0 = strsplit (env0, "\n"); e1 = strsplit (env1, "\n");
@@ -93,11 +96,11 @@ faults() {
     [[ $line == *@@fault* ]] && fail "${2:+$2: }${line#*@@fault }"
   done <<<"$1"
 }
-# build_session F [NAME=VALUE...]: quaternion_mex_build called in a new
-# session that adds F (or $build_call), run in $here (with NAME=VALUE in its
-# environment);
-# its output in $said, printed, with "@@built OK" or "@@error MESSAGE".
-# Checks the session's folder and environment, and that $here stays empty.
+# build_session F [NAME=VALUE...]: quaternion_mex_build () (or the call
+# $build_call) in a new session that adds F, run in $here with NAME=VALUE in
+# its environment; its output in $said, printed, with "@@built OK" or
+# "@@error MESSAGE". Checks the session's folder and environment, and that
+# $here stays empty.
 build_session() {
   local f=$1
   shift
@@ -238,7 +241,7 @@ row_semicolon() {
 row_brackets() {
   new_row brackets
   tmp_before=$(listing "$tmp")
-  local f=$rowdir/v[2] said
+  local f="$rowdir/v[2]" said
   copy_of "$f"
   build_session "$f"
   built_ok "$said"
@@ -307,6 +310,7 @@ row_full_disk() {
   cp -a "$f" "$rowdir/saved"
   cp -a "$fresh" "$rowdir/saved-fresh"
   export -f full_disk_inside serving build_session build_failed verify check_record session faults fail built_of listing
+  # shellcheck disable=SC2090
   export folder octave tmp here row host_api tmp_before before_code after_code
   export options_line="${options[*]}"
   for with in "a build before" "none before"; do
@@ -521,15 +525,15 @@ row_rejected() {
 }
 
 for r in "${rows[@]}"; do
-  case $r in
-    space | semicolon | brackets | cut | full-disk | interrupt | kill | reload | uninstall | rejected)
-      SECONDS=0
-      before_failures=$failures
-      "row_${r//-/_}"
-      echo "-- $r: $((failures - before_failures)) failures, ${SECONDS} s"
-      ;;
-    *) row=$r; fail "no such row" ;;
-  esac
+  if [[ " ${all_rows[*]} " != *" $r "* ]]; then
+    row=$r
+    fail "no such row"
+    continue
+  fi
+  SECONDS=0
+  before_failures=$failures
+  "row_${r//-/_}"
+  echo "-- $r: $((failures - before_failures)) failures, ${SECONDS} s"
 done
 
 if ((failures == 0)); then
