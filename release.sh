@@ -13,6 +13,8 @@
 # exactly
 #   dist/quaternion-mex-VERSION.zip     for MATLAB (Linux, Windows) and Octave
 #   dist/quaternion-mex-VERSION.tar.gz  the Octave package
+#   dist/SHA256SUMS                     their SHA-256 by bare file name
+#                                       (sha256sum -c SHA256SUMS in dist/)
 # the archives just checked; VERSION is the project's version (CMakeLists.txt)
 # and the date that of its entry in CHANGELOG.md.
 set -euo pipefail
@@ -38,6 +40,7 @@ version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build-release/CMakeCache.
 rm -rf dist
 mkdir dist
 cp "build-release/dist/quaternion-mex-$version.zip" "build-release/dist/quaternion-mex-$version.tar.gz" dist/
+bash release/checksums.sh dist
 echo
 echo "The release, version $version:"
 ls -l "$PWD"/dist/*

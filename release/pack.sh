@@ -3,10 +3,11 @@
 # Makes the two release archives in OUTDIR from built files, and a third
 # where MACOS_MODULES are given:
 #   quaternion-mex-VERSION.zip     the folder quaternion-mex/ that MATLAB (Linux
-#                                  and Windows) and Octave add to the path
+#                                  and Windows) and Octave add to the path,
+#                                  also a MATLAB package (resources/)
 #   quaternion-mex-VERSION.tar.gz  the Octave package quaternion-mex, prebuilt
 #                                  (and built at install where no shipped
-#                                  module file serves)
+#                                  module file serves), without resources/
 #   quaternion-mex-VERSION-with-macos.zip  the zip's folder with MATLAB's
 #                                  macOS modules added (NAME.mexmaca64 for
 #                                  Apple silicon, NAME.mexmaci64 for Intel
@@ -112,6 +113,8 @@ package=$stage/tar/quaternion-mex
 mkdir -p "$package"
 cp -RL "$octave_folder" "$package/inst"
 cp -RL "$arm64_folder/aarch64" "$package/inst/aarch64"
+# Not the MATLAB package's definition: pkg installs for Octave alone.
+rm -rf "$package/inst/resources"
 fill "$release_dir/DESCRIPTION.in" "$package/DESCRIPTION"
 cp "$source_dir/LICENSE" "$package/COPYING"
 cp "$source_dir/CHANGELOG.md" "$package/NEWS"

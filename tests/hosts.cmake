@@ -22,6 +22,9 @@
 #   built     the package with the modules built at install (on a CPU the
 #             archives hold files for, the package without its CPU folders)
 #   parallel  the parallel package's tests (the tree holds the package)
+#   faults    quaternion_mex_build under the faults a user meets
+#             (tests/compile/check_build_faults.sh in-tree: without the
+#             rows that need a mount or name processes across sessions)
 # A tree is named SUITE-CPU, or SUITE-CPU-dev where an earlier row took that
 # name; its tests end in _SUITE on amd64, _SUITE_CPU on other CPUs, but
 # octave_version_TREE, which holds the tree's Octave to the Octave column.
@@ -29,7 +32,7 @@ set(QUAT_HOST_MATRIX
   # suite   CPU    development    Octave  tests
   bookworm  amd64  octave-dev     7.3     machine
   trixie    amd64  octave-dev     9.4     octave,readme,release,built,parallel
-  forky     amd64  octave-dev     11.3    octave,readme,release,built,parallel
+  forky     amd64  octave-dev     11.3    octave,readme,release,built,parallel,faults
   bullseye  amd64  liboctave-dev  6.2     octave,readme,release,built
   bookworm  arm64  -              7.3     octave,release
   forky     arm64  -              11.3    octave,release
@@ -135,6 +138,8 @@ function(quat_hosts_docs table_var sentence_var)
         list(APPEND serves "modules built at install")
       elseif(group STREQUAL "parallel")
         list(APPEND what "the parallel package's tests")
+      elseif(group STREQUAL "faults")
+        list(APPEND what "`quaternion_mex_build` under the faults a user meets, but the full disk and the killed build")
       endif()
     endforeach()
     list(JOIN what "; " what)

@@ -230,6 +230,14 @@ TEST(QuatmulCalls, TwoDimensionalBIsReadAsPlanesInStorageOrder) {
   ASSERT_FALSE(flat.raised) << flat.message;
   EXPECT_EQ(flat.result.extents(), (std::vector<int>{2, 3, 4}));
   EXPECT_TRUE(harness::sameElements(referenceProduct(3, a, b, 6), flat.result.data<double>()));
+  // The same numbers as a 3-D B: the same result, bit for bit, NaNs
+  // included.
+  const Outcome planes = call(1, {&A, &B3});
+  ASSERT_FALSE(planes.raised) << planes.message;
+  ASSERT_EQ(planes.result.extents(), flat.result.extents());
+  EXPECT_EQ(std::memcmp(planes.result.data<double>(), flat.result.data<double>(),
+                        2 * 3 * 4 * sizeof(double)),
+            0);
 }
 
 TEST(QuatmulCalls, EmptyArraysGiveEmptyResults) {

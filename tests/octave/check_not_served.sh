@@ -10,7 +10,7 @@
 set -euo pipefail
 octave=$1 folder=$2 work=$3
 here=$(cd "$(dirname "$0")" && pwd)
-cpu=$(cd "$folder" && find . -mindepth 1 -maxdepth 1 -type d ! -name private ! -name source -printf '%P\n')
+cpu=$(cd "$folder" && find . -mindepth 1 -maxdepth 1 -type d ! -name private ! -name source ! -name resources -printf '%P\n')
 [[ -n "$cpu" && "$cpu" != *$'\n'* ]] || { echo "FAIL: $folder holds no one CPU folder: '$cpu'"; exit 1; }
 rm -rf "$work"
 mkdir -p "$work"

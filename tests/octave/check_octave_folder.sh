@@ -6,7 +6,8 @@
 # private/ with the function PKG_ADD calls, listing INTERFACES, and nothing
 # Octave would load as machine code (no .mex, .so, .oct: Octave takes a
 # NAME.mex before the NAME.m beside it, and fails on one it cannot load);
-# beside private/ only the folder of CPU. That folder: each MODULE as
+# beside private/, source/ and resources/ (the MATLAB package's
+# definition) only the folder of CPU. That folder: each MODULE as
 # NAME.mex, byte for byte, beside its help text alone (comments only), its
 # PKG_ADD, and for each of
 # Octave's MEX interfaces in INTERFACES (one word each) its bridge libmx.so
@@ -58,8 +59,8 @@ links=$(find "$folder" -type l)
 machine=$(find "$folder" -path "$cpu_folder" -prune -o ! -type d \( -name '*.mex' -o -name '*.so' -o -name '*.oct' \) -print)
 [[ -z "$machine" ]] || fail "Octave's machine code outside $cpu/: $machine"
 dirs=$(cd "$folder" && find . -mindepth 1 -maxdepth 1 -type d -printf '%P\n' | sort | tr '\n' ' ')
-[[ "$dirs" == "$(printf '%s\n' private source "$cpu" | sort | tr '\n' ' ')" ]] ||
-  fail "the folder holds the folders '$dirs', expected private, source and $cpu"
+[[ "$dirs" == "$(printf '%s\n' private resources source "$cpu" | sort | tr '\n' ' ')" ]] ||
+  fail "the folder holds the folders '$dirs', expected private, resources, source and $cpu"
 # What building where no module file serves takes: sources, no machine code.
 for file in quatmul.cpp signum.cpp mx.cpp mex.h x86_cpu.h PKG_ADD.cpu help/quatmul.m help/signum.m check/quat_check_build.m \
             check/quat_module_digests.m; do

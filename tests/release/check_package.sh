@@ -2,12 +2,13 @@
 # check_package.sh PACKAGE VERSION OCTAVE_CLI FOLDER TESTS_DIR SUITE ARM64_FOLDER [SERVES]
 # The Octave package as a user installs it, in a scratch HOME: no symbolic
 # link in it; pkg install -local; the installed folder holding FOLDER's
-# files (the Linux build's folder) and ARM64_FOLDER's aarch64/ (the arm64
-# build's); after pkg load, quatmul served as SERVES says (modules: from the
-# running CPU's folder, the default; m-files: the top folder's M file;
-# built: the modules pkg install built for this Octave, in the folder
-# built-HOST-api-vNN); after pkg load alone, the host tests (SUITE, Octave code
-# run with TESTS_DIR on the path too); pkg test; pkg uninstall -local
+# files (the Linux build's folder, but the MATLAB package's resources/) and
+# ARM64_FOLDER's aarch64/ (the arm64 build's); after pkg load, quatmul
+# served as SERVES says (modules: from the running CPU's folder, the
+# default; m-files: the top folder's M file; built: the modules pkg install
+# built for this Octave, in the folder built-HOST-api-vNN); after pkg load
+# alone, the host tests (SUITE, Octave code run with TESTS_DIR on the path
+# too); pkg test; pkg uninstall -local
 # leaving no file behind. The machine's own packages are never touched:
 # every session reads a copy of the global package list, so that even a
 # mistaken global action would write only that copy; the list, the global
@@ -91,9 +92,11 @@ read -r installed_version installed < <(pkg_session "
 if [[ "$installed" != "$home"/* ]]; then
   fail "installed in '$installed', not under the scratch HOME"
 else
-  # pkg adds packinfo/ (DESCRIPTION, COPYING, NEWS, INDEX) and doc-cache.
-  diff -r --no-dereference -x packinfo -x doc-cache "${shipped[@]}" -x '*-api-v*' "$folder" "$installed" ||
+  # pkg adds packinfo/ (DESCRIPTION, COPYING, NEWS, INDEX) and doc-cache;
+  # the package leaves out the MATLAB package's resources/.
+  diff -r --no-dereference -x packinfo -x doc-cache -x resources "${shipped[@]}" -x '*-api-v*' "$folder" "$installed" ||
     fail "the installed folder differs from $folder"
+  [[ ! -e "$installed/resources" ]] || fail "the package holds resources/, the MATLAB package's definition"
   built=$(find "$installed" -maxdepth 1 -name '*-api-v*')
   # Where the build was rejected, its folder holds only why.
   [[ $serves == built || -z "$built" || "$(ls -A "$built")" == quat_build_failed.txt ]] ||
