@@ -75,8 +75,8 @@ void *allocate(size_t bytes) {
 #if QUAT_RESULTS_FROM_INTERPRETER
 // From how many elements a result is made by the interpreter: the call into
 // the interpreter costs a fixed time, the copy it saves grows with the
-// element count. Why, and the crossovers measured in Octave 7.3:
-// docs/design.md, bench/results/octave/README.md.
+// element count: these are the crossovers measured in Octave 7.3, where
+// the interpreter's array comes back without the copy.
 constexpr OctaveSize doubleFrom = 65536;
 constexpr OctaveSize singleFrom = 20480;
 
