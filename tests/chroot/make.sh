@@ -1,21 +1,12 @@
 #!/usr/bin/env bash
 # make.sh SUITE ARCH DIR PACKAGE...
 # Makes DIR/root, a Debian tree of SUITE for ARCH (mmdebstrap, variant apt)
-# holding PACKAGE..., or reuses the one there. DIR lives in the trees' cache
-# (QUAT_TREE_CACHE; docs/testing.md), shared by every clone and run on this
-# machine. A tree is keyed on the exact command that makes it (DIR/root/
-# .complete holds it) and made again when that command changes or the tree
-# is more than a week old.
-#
-# Locks (DIR.lock): a maker holds it exclusively, and run.sh holds it shared
-# while a command runs in the tree, so a tree is never made again while
-# something uses it: a tree that is only old is then reused as it is; one
-# whose command changed is made once its users are done. A new tree is made
-# beside the old one (DIR/root.new) and takes its place only when finished,
-# so a failed make leaves the old tree as it was: where the registry no
-# longer serves SUITE, or cannot be reached, a tree made before is kept and
-# reused. A tree is never removed across a mount point (rm --one-file-
-# system), nor while anything is mounted under it.
+# holding PACKAGE..., or reuses the one there: the trees' cache, its keys,
+# ages and locks (DIR.lock, held shared by run.sh) are described in
+# docs/testing.md, "The trees' cache". A new tree is made beside the old
+# one (DIR/root.new) and takes its place only when finished; a tree is
+# never removed across a mount point, nor while anything is mounted under
+# it.
 #
 # Exits 77 (skipped) where this machine cannot make or enter such a tree:
 # not root; mmdebstrap, unshare or mounting refused; for another
