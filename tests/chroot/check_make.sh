@@ -17,6 +17,14 @@ cat >"$work/bin/mmdebstrap" <<'STUB'
 # The last two arguments: the suite and the tree to make.
 for target; do :; done
 echo "$*" >>"$CALLS"
+# As mmdebstrap's own scripts do, it fails with any descriptor past 2 open
+# (but the one the shell reads this script from).
+for fd in /proc/$$/fd/*; do
+  fd=${fd##*/}
+  [ "$fd" -gt 2 ] && [ -e "/proc/$$/fd/$fd" ] &&
+    [ "$(readlink "/proc/$$/fd/$fd")" != "$(readlink -f "$0")" ] &&
+    { echo "E: descriptor $fd inherited" >&2; exit 1; }
+done
 case $MODE in
   ok) mkdir -p "$target/etc" ;;
   unserved) echo "E: The repository 'deb . gone Release' does not have a Release file." >&2; exit 1 ;;
@@ -59,6 +67,11 @@ run unreachable 1 no "a registry out of reach, no tree before: a failure" octave
 run ok 0 yes "no tree: made" octave
 [[ -s "$dir/root/etc/hosts" ]] || { echo "FAIL: the tree has no /etc/hosts"; failures=$((failures + 1)); }
 run ok 0 no "made by the same command this week: reused" octave
+# Descriptors 3-8 open in the caller (ctest's log, a user's shell): the tree
+# is made all the same.
+(exec 3>/dev/null 4>/dev/null 5>/dev/null 6>/dev/null 7>/dev/null 8>/dev/null
+ run ok 0 yes "descriptors 3-8 open in the caller: made" octave fds
+ exit $failures) || failures=$((failures + 1))
 run ok 0 yes "its command changed: made again" octave mount
 age
 run ok 0 yes "a week old: made again" octave mount

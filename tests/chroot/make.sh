@@ -34,6 +34,18 @@ hosts() {
     printf '127.0.0.1\tlocalhost\n::1\tlocalhost ip6-localhost ip6-loopback\n' >"$1/etc/hosts"
 }
 
+# only_std_fds COMMAND...: runs COMMAND with every descriptor past 2 closed.
+only_std_fds() {
+  (
+    local fd
+    for fd in /proc/$BASHPID/fd/*; do
+      fd=${fd##*/}
+      ((fd > 2)) && eval "exec $fd>&-"
+    done
+    exec "$@"
+  )
+}
+
 skip() {
   echo "skipped: $*" >&2
   exit 77
@@ -108,7 +120,12 @@ new=$dir/root.new
 remove "$new"
 log=$dir/make.log
 status=0
-mmdebstrap "${options[@]}" "$suite" "$new" 2>&1 | tee "$log" || status=$?
+# mmdebstrap hands descriptors of its own to /bin/sh by number, and dash
+# takes only 0-9 in a redirection: whatever the caller holds open (ctest's
+# log, this script's lock) would push those numbers past 9. So mmdebstrap
+# starts with standard input, output and error alone; the lock stays held
+# here.
+only_std_fds mmdebstrap "${options[@]}" "$suite" "$new" 2>&1 | tee "$log" || status=$?
 if ((status != 0)); then
   remove "$new"
   if key_matches; then
