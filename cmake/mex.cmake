@@ -109,13 +109,12 @@ function(add_mex_module name)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/host)
   target_compile_definitions(${name} PRIVATE ${ARG_DEFINITIONS})
   if(MSVC)
-    # clang-cl (cl itself cannot compile the kernels' vector extensions):
-    # its /fp:precise alone allows contractions.
-    target_compile_options(${name} PRIVATE /fp:precise /clang:-ffp-contract=off)
+    # clang-cl (cl itself cannot compile the kernels' vector extensions).
+    target_compile_options(${name} PRIVATE ${QUAT_EXACT_FLAGS_CLANG_CL})
   else()
     # -Wno-psabi: the kernels pass 32-byte vectors between inline functions,
     # whose calling convention never crosses the module boundary.
-    target_compile_options(${name} PRIVATE -ffp-contract=off -fno-fast-math -Wno-psabi)
+    target_compile_options(${name} PRIVATE ${QUAT_EXACT_FLAGS} -Wno-psabi)
   endif()
   set_target_properties(${name} PROPERTIES
     PREFIX ""

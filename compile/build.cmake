@@ -22,10 +22,10 @@ set(QUAT_BUILD_BRIDGE_SOURCE mx.cpp)
 # what the sources mark, and no note on the ABI of vector arguments; on
 # 32-bit x86, SSE2 arithmetic rather than the x87's, which rounds doubles
 # twice.
-set(QUAT_BUILD_OCTAVE_FLAGS -O2 -std=gnu++17 -ffp-contract=off -fno-fast-math -fvisibility=hidden -Wno-psabi)
+set(QUAT_BUILD_OCTAVE_FLAGS -O2 -std=gnu++17 ${QUAT_EXACT_FLAGS} -fvisibility=hidden -Wno-psabi)
 set(QUAT_BUILD_OCTAVE_X86_32_FLAGS -msse2 -mfpmath=sse)
 # MATLAB's, added to mex's own CXXFLAGS.
-set(QUAT_BUILD_MATLAB_FLAGS -std=c++17 -ffp-contract=off -fno-fast-math -Wno-psabi)
+set(QUAT_BUILD_MATLAB_FLAGS -std=c++17 ${QUAT_EXACT_FLAGS} -Wno-psabi)
 
 # The same as text for quaternion_mex_build.m.in: M cell arrays and
 # strings.
