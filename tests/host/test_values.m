@@ -1,31 +1,34 @@
 function test_values()
-% Both functions bit for bit against the host's own element-wise
-% arithmetic written out in the modules' grouping, on random data rich in
-% special values, in both classes, with both plane counts and at odd sizes;
-% then the documented cases (QUAT_VALUE_CASES). Where the host rounds a
-% double operation twice (32-bit x86's x87 unit), its own arithmetic is the
-% M code's but not the modules': a module's double results (built there
-% with SSE2 arithmetic) are held to the shipped modules' digests instead.
+% Both functions as they serve here, module files or the M code, bit for
+% bit against the modules' own results kept as digests (QUAT_MODULE_DIGESTS)
+% on the random inputs of QUAT_VALUE_CASES, rich in special values, in both
+% classes, with both plane counts and at odd sizes; then the documented
+% cases. Where the host rounds a double operation twice (32-bit x86's x87
+% unit) and the M code serves, its doubles have no exact reference: the
+% modules' differ from them by design, and the host's own arithmetic is the
+% M code itself. They are left out here, saying so (RUN_DIGEST_TESTS counts
+% how far they are from the modules'); a module built there computes with
+% SSE2 and is held to the digests like any other.
 [random, products, signums] = quat_value_cases();
+digests = quat_module_digests();
+quat_expect(size(digests, 1) == size(random, 1) && all(strcmp(digests(:, 1), random(:, 1))), ...
+            'the digest table does not hold the inputs of quat_value_cases');
 one = 1;
 twice = (one + (2^-53 + 2^-78)) == one;
-digests = {};
-if twice && exist('quatmul') == 3
-  digests = quat_module_digests();
+m_code_doubles = twice && (exist('quatmul') ~= 3 || exist('signum') ~= 3);
+if m_code_doubles
+  fprintf(['test_values: this host rounds a double sum twice and the M code serves: ', ...
+           'no exact reference for its double results, left out here\n']);
 end
-for r = 1:size(random, 1)
+for r = 1:min(size(random, 1), size(digests, 1))
   [label, A, B] = random{r, :};
-  if ~isempty(digests) && isa(A, 'double')
-    quat_expect(strcmp(quat_digest(quatmul(A, B)), digests{r, 2}), ...
-                'quatmul, %s: not the shipped modules'' results', label);
-    quat_expect(strcmp(quat_digest(signum(A)), digests{r, 3}), ...
-                'signum, %s: not the shipped modules'' results', label);
+  if m_code_doubles && isa(A, 'double')
     continue;
   end
-  [ok, why] = quat_same_bits(quatmul(A, B), quat_ref_quatmul(A, B));
-  quat_expect(ok, 'quatmul, %s: %s', label, why);
-  [ok, why] = quat_same_bits(signum(A), quat_ref_signum(A));
-  quat_expect(ok, 'signum, %s: %s', label, why);
+  quat_expect(strcmp(quat_digest(quatmul(A, B)), digests{r, 2}), ...
+              'quatmul, %s: not the modules'' results (QUAT_MODULE_DIGESTS)', label);
+  quat_expect(strcmp(quat_digest(signum(A)), digests{r, 3}), ...
+              'signum, %s: not the modules'' results (QUAT_MODULE_DIGESTS)', label);
 end
 for r = 1:size(products, 1)
   [label, A, B, C] = products{r, :};
