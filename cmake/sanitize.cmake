@@ -2,7 +2,11 @@
 #
 # QUAT_SANITIZE builds everything (modules, stand-in host, tests) with
 # AddressSanitizer and UndefinedBehaviorSanitizer; undefined behaviour ends
-# the program instead of printing and going on.
+# the program instead of printing and going on. The stand-in host gives each
+# array exactly the bytes its elements need (host/standin/mx.cpp), so one
+# element past the end is caught; the module files take the sanitizer
+# runtime from the program that loads them (cmake/mex.cmake), and their
+# checks are left to the release build (tests/CMakeLists.txt).
 #
 # QUAT_FUZZ (clang, implies QUAT_SANITIZE) also instruments everything for
 # libFuzzer's coverage feedback and builds the fuzz targets in fuzz/.

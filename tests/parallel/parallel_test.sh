@@ -38,7 +38,22 @@
 # process but this script's may be left in the namespace and no socket
 # listening there. Where the server aborted on the connection, the test
 # runs once more in a new namespace, the server preloaded with PRELOAD.
-# Package versions' faults: docs/testing.md, "Many cores and many machines".
+#
+# What the cluster test meets in particular versions of the package:
+# - No TLS ("TLS not available") in Debian 12's 4.0.1 and Debian 13's
+#   4.0.2: --no-auth, inside the namespace only.
+# - TLS but no SRP data in sid's 4.0.2 ("could not generate verifier":
+#   GnuTLS 3.8 as Debian builds it leaves SRP out): --no-auth as well. The
+#   TLS road was run once, with sid's package over Debian 12's GnuTLS
+#   3.7.9 (which has SRP), and passed.
+# - The server of 4.0.2 as Debian builds it aborts on every connection: it
+#   copies the arguments of the session it starts into buffers one byte
+#   too short (new char[strlen(s)], then the string with its terminating
+#   zero), and the fortified build catches the copy of --eval ("*** buffer
+#   overflow detected ***" in /tmp/octave_error-HOSTNAME.log; the client
+#   says "could not read server info"). The rerun preloads a __memcpy_chk
+#   that lets exactly that copy through (pserver_copy_fix.c, LD_PRELOAD);
+#   4.0.1's server has no such abort.
 set -u
 mode=$1 octave=$(command -v "$2") folder=$3 source_dir=$4 scratch=$5 preload=${6:--}
 tests=$source_dir/tests
