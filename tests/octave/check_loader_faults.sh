@@ -30,7 +30,7 @@
 # the row that mounts a file system (noexec) is left out. ROW...: only
 # those rows.
 set -u
-octave=$1 zip=$2 package=$3
+octave=$1 zip=$(realpath "$2") package=$(realpath "$3")
 shift 3
 in_tree=0
 if [[ ${1:-} == in-tree ]]; then
