@@ -22,10 +22,12 @@
 #   workers      two parcellfun workers, with the zip folder, the package
 #                and a folder whose modules were built here (no CPU
 #                folders): in each worker, a process of its own, that
-#                folder's module
+#                folder's module, bound before the first call (the path
+#                the worker gets ran the top folder's PKG_ADD)
 #   relative     the folder added by a relative name, Octave started in it,
-#                a cd into it, and a path set whole with the CPU folder
-#                first: the shipped module
+#                a cd into it (the M file's first call hands on), and a
+#                path set whole with the CPU folder first (bound before
+#                the first call): the shipped module
 # in-tree: OCTAVE_CLI runs Octave in a Debian tree (tests/chroot/run.sh):
 # the row that mounts a file system (noexec) is left out. ROW...: only
 # those rows.
@@ -66,16 +68,19 @@ session() {
      timeout 300 "$octave" "${rc[@]}" "${options[@]}" "$@" --eval "$code" 2>&1)
 }
 # What computes quatmul where it runs: the process, the file whose call
-# gave i*j = k, and whether that file is mapped into the process.
+# gave i*j = k, whether that file is mapped into the process, and the file
+# the name stood for before the call (bound by PKG_ADD, or the M file that
+# hands its first call on).
 cat >"$scratch/probe/quat_probe_call.m" <<'PROBE'
 function said = quat_probe_call (varargin)
+  before = which ("quatmul");
   c = quatmul (cat (3, 0, 1, 0, 0), cat (3, 0, 0, 1, 0));
   file = which ("quatmul");
   mapped = ! isempty (strfind (fileread ("/proc/self/maps"), file));
   if (! isequal (c(:)', [0 0 0 1]))
     file = sprintf ("(a wrong product from %s)", file);
   endif
-  said = sprintf ("COMPUTES %d %s %d", getpid (), file, mapped);
+  said = sprintf ("COMPUTES %d %s %d BEFORE %s", getpid (), file, mapped, before);
 endfunction
 PROBE
 probe="addpath ('$scratch/probe'); disp (quat_probe_call ());"
@@ -84,15 +89,19 @@ add() { echo "try, addpath ('$1'); catch err, printf ('RAISED %s\n', err.message
 # expect SAID FILE [REASON]: SAID (a session's output, status STATUS) has
 # the session computing with FILE (mapped, where it is a module), no error
 # raised, and, where FILE is an M file, the M code's warning holding REASON.
+# With REASON "bound", FILE was bound before the first call.
 expect() {
-  local said=$1 file=$2 reason=${3:-} line
+  local said=$1 file=$2 reason=${3:-} line mapped=0
   ((status == 0)) || fail "the session ended with status $status: $said"
   grep -q '^RAISED' <<<"$said" && fail "adding the folder raised: $(grep '^RAISED' <<<"$said")"
   line=$(grep '^COMPUTES' <<<"$said" | head -1)
-  case $file in
-    *.mex) [[ "$line" =~ ^COMPUTES\ [0-9]+\ "$file"\ 1$ ]] || fail "expected $file to compute, mapped: ${line:-$said}" ;;
-    *) [[ "$line" =~ ^COMPUTES\ [0-9]+\ "$file"\ 0$ ]] || fail "expected $file to compute: ${line:-$said}" ;;
-  esac
+  [[ $file == *.mex ]] && mapped=1
+  [[ "$line" =~ ^COMPUTES\ [0-9]+\ "$file"\ $mapped\ BEFORE\ (.*)$ ]] ||
+    fail "expected $file to compute (mapped: $mapped): ${line:-$said}"
+  if [[ $reason == bound ]]; then
+    reason=
+    [[ "${BASH_REMATCH[1]}" == "$file" ]] || fail "before the first call quatmul was ${BASH_REMATCH[1]}, not $file"
+  fi
   if [[ $file == *.m ]]; then
     grep -qF "run as M code" <<<"$said" || fail "no warning of the M code: $said"
     [[ -z $reason ]] || grep -qF -- "$reason" <<<"$said" || fail "the warning does not say '$reason': $said"
@@ -193,7 +202,7 @@ workers() {
   [[ $(wc -w <<<"$pids") == 2 ]] && ! grep -qx "$(grep '^CLIENT' <<<"$said" | cut -d' ' -f2)" <<<"$pids" ||
     fail "not two workers apart from the client: $said"
   while read -r line; do
-    expect "$line" "$file"
+    expect "$line" "$file" bound
   done < <(grep '^COMPUTES' <<<"$said")
 }
 row_workers() {
@@ -244,7 +253,7 @@ row_relative() {
   echo "-- a path set whole, the CPU folder first"
   said=$(session "$scratch" "path (['$f/$cpu' pathsep '$f' pathsep path()]); $probe")
   status=$?
-  expect "$said" "$f/$cpu/quatmul.mex"
+  expect "$said" "$f/$cpu/quatmul.mex" bound
 }
 
 for row in "${rows[@]}"; do
