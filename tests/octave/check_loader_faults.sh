@@ -18,6 +18,10 @@
 #                of its own: the M file, the warning says the folder is on a
 #                file system that does not run code and never sends the
 #                user to quaternion_mex_build
+#   unwritable   the folder without its CPU folders, read by a user who
+#                cannot write it: the M file, and the warning's advice is a
+#                pkg install of their own or the zip folder where they can
+#                write, never a build in that folder
 #   traditional  octave --traditional: the shipped module
 #   workers      two parcellfun workers, with the zip folder, the package
 #                and a folder whose modules were built here (no CPU
@@ -29,7 +33,8 @@
 #                path set whole with the CPU folder first (bound before
 #                the first call): the shipped module
 # in-tree: OCTAVE_CLI runs Octave in a Debian tree (tests/chroot/run.sh):
-# the row that mounts a file system (noexec) is left out. ROW...: only
+# the rows that mount a file system (noexec) or run as another user
+# (unwritable) are left out. ROW...: only
 # those rows.
 set -u
 octave=$1 zip=$(realpath "$2") package=$(realpath "$3")
@@ -39,7 +44,7 @@ if [[ ${1:-} == in-tree ]]; then
   in_tree=1
   shift
 fi
-all_rows=(cut foreign noexec traditional workers relative)
+all_rows=(cut foreign noexec unwritable traditional workers relative)
 rows=("${@:-${all_rows[@]}}")
 failures=0
 row=
@@ -179,6 +184,29 @@ row_noexec() {
   export options_line="${options[*]}"
   unshare --mount bash -c 'options=($options_line); failures=0; noexec_inside "$@"' _ "$scratch/noexec"
   failures=$((failures + $?))
+}
+
+# A folder its reader cannot write (another user's), no module file
+# serving there: the advice is one that reader can follow.
+row_unwritable() {
+  local f
+  if ((in_tree)); then
+    echo "skipped: another user"
+    return
+  fi
+  if ((EUID != 0)) || ! command -v runuser >/dev/null; then
+    echo "skipped: running a session as another user needs root and runuser"
+    return
+  fi
+  f=$(copy_of zip)
+  rm -rf "$f/x86_64" "$f/aarch64"
+  chmod -R a+rX,go-w "$scratch"
+  chmod a+w "$home"
+  said=$(cd "$scratch" && runuser -u nobody -- env -u XDG_CONFIG_HOME -u XDG_DATA_HOME HOME="$home" \
+           timeout 300 "$octave" --norc "${options[@]}" --eval "$(add "$f") $probe" 2>&1)
+  status=$?
+  expect "$said" "$f/quatmul.m" "you cannot write $f: a pkg install of your own"
+  grep -qF "quaternion_mex_build builds" <<<"$said" && fail "the warning sends the reader to a build they cannot run: $said"
 }
 
 row_traditional() {
