@@ -61,12 +61,10 @@ function varargout = signum(varargin)
 persistent asked
 if isempty(asked) && exist('OCTAVE_VERSION', 'builtin') ~= 0
   asked = true;
-  try
-    served = quat_load_bridge('serve');
-  catch
-    served = false;
-  end
-  if served
+  % Asked only where there is one: in Octave 11 even a call of an
+  % undefined function leaves a warning in lastwarn.
+  loader = regexprep(mfilename('fullpath'), '[^/\\]+$', 'private/quat_load_bridge.m');
+  if exist(loader, 'file') == 2 && quat_load_bridge('serve')
     [varargout{1:max(nargout, 1)}] = feval('signum', varargin{:});
     return;
   end
