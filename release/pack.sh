@@ -15,7 +15,9 @@
 # OCTAVE_FOLDER is the Linux x86-64 build's folder for the path
 # (build-release/quaternion-mex): MATLAB's modules, the help files (which are
 # the M code that serves where no module does), PKG_ADD, PKG_DEL, private/,
-# x86_64/ with Octave's modules and bridges, and what builds the modules
+# x86_64/ with Octave's modules and bridges and their record (each CPU
+# folder's quat_shipped_modules.txt, checked here as laid out and as
+# packed), and what builds the modules
 # where no shipped file serves, quaternion_mex_build.m and source/.
 # WINDOWS_MODULES is the Windows build's module folder (build-windows/mex).
 # ARM64_FOLDER is the Linux arm64 build's folder (build-arm64/quaternion-mex),
@@ -35,7 +37,9 @@ shift 5
 macos_folders=("$@")
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
 release_dir=$source_dir/release
-modules=(quatmul signum)
+# The functions, from their one list (check/quat_functions.m).
+read -r -a modules < <(sed -n "s/^names = {\(.*\)};/\1/p" "$source_dir/check/quat_functions.m" | tr -d "'," )
+((${#modules[@]})) || { echo "check/quat_functions.m names no function" >&2; exit 1; }
 
 date=$(sed -n "s/^## $version - \([0-9]\{4\}-[0-9]\{2\}-[0-9]\{2\}\)\$/\1/p" "$source_dir/CHANGELOG.md")
 if [[ -z "$date" ]]; then
@@ -68,6 +72,24 @@ while IFS= read -r file; do
   cmp -s "$arm64_folder/$file" "$octave_folder/$file" ||
     { echo "$arm64_folder/$file differs from $octave_folder/$file: build the arm64 preset again" >&2; exit 1; }
 done < <(cd "$arm64_folder" && find . -path ./aarch64 -prune -o ! -type d -printf '%P\n')
+
+# Each CPU folder's record of the files the loader may hand to Octave's
+# loader (folder/shipped_record.cmake), as the loader reads it: every such
+# file there (NAME.mex, .so) in it, each matching in size and sha256.
+check_record() {
+  local cpu_folder=$1 record=$1/quat_shipped_modules.txt name size digest file
+  [[ -f "$record" ]] || { echo "no $record: build again" >&2; exit 1; }
+  while read -r name size digest; do
+    file=$cpu_folder/$name
+    [[ -f "$file" && $(stat -c %s "$file") == "$size" && $(sha256sum <"$file" | cut -d' ' -f1) == "$digest" ]] ||
+      { echo "$file does not match $record: build again" >&2; exit 1; }
+  done <"$record"
+  while IFS= read -r name; do
+    grep -q "^$name " "$record" || { echo "$cpu_folder/$name is not in $record: build again" >&2; exit 1; }
+  done < <(cd "$cpu_folder" && find . -type f \( -name '*.mex' -o -name '*.so' \) -printf '%P\n')
+}
+check_record "$octave_folder/x86_64"
+check_record "$arm64_folder/aarch64"
 
 stage=$(mktemp -d)
 trap 'rm -rf "$stage"' EXIT
@@ -122,6 +144,9 @@ cp "$release_dir/INDEX" "$package/INDEX"
 # Run by pkg install: builds the modules where none shipped serves.
 cp "$source_dir/compile/post_install.m" "$package/post_install.m"
 normalize "$stage/tar"
+for cpu_folder in "$folder"/{x86_64,aarch64} "$package"/inst/{x86_64,aarch64}; do
+  check_record "$cpu_folder"
+done
 links=$(find "$stage" -type l)
 [[ -z "$links" ]] || { echo "symbolic links in the archives: $links" >&2; exit 1; }
 

@@ -12,7 +12,8 @@ function file = toolbox(folder, outputFolder)
 % below and the file list to docs/release.md. The identifier never
 % changes: by it an installed version is replaced by a newer one. The
 % toolbox holds MATLAB's files only: the module files of every platform,
-% the M code that serves where none does (with its warning in private/),
+% the M code that serves where none does (with its warning, the list of
+% the functions and the reader of the records of built files in private/),
 % their help text, Contents.m and the licence; not Octave's PKG_ADD,
 % PKG_DEL, loader or CPU folders, whose help-only NAME.m would shadow a
 % module on MATLAB's path. Only the top folder goes on the path.
@@ -21,7 +22,9 @@ identifier = "5c37cde7-3efb-4de1-b9ba-8d5834152e2f";
 files = [
   "Contents.m"
   "LICENSE"
+  "private/quat_functions.m"
   "private/quat_m_code_warning.m"
+  "private/quat_read_record.m"
   "quatmul.m"
   "quatmul.mexa64"
   "quatmul.mexmaca64"

@@ -9,7 +9,8 @@
 # beside private/, source/ and resources/ (the MATLAB package's
 # definition) only the folder of CPU. That folder: each MODULE as
 # NAME.mex, byte for byte, beside its help text alone (comments only), its
-# PKG_ADD, and for each of
+# PKG_ADD, the record of its loadable files (quat_shipped_modules.txt, each
+# file's size and sha256), and for each of
 # Octave's MEX interfaces in INTERFACES (one word each) its bridge libmx.so
 # defining exactly the three _700 operations and libmex.so nothing
 # (octinterp) or only the interface's number (octmexN), under those
@@ -71,10 +72,28 @@ grep -qF "interfaces = {$(printf '"%s", ' $interfaces | sed 's/, $//')};" "$fold
 
 # One bridge and one loader for each interface INTERFACES names, and
 # nothing else in the CPU folder's private/; in the top folder's, the
-# function PKG_ADD calls and the M code's warning.
+# function PKG_ADD calls, the M code's warning, the list of the functions,
+# the records' reader and what tells whether the folder runs code.
 top_private=$(cd "$folder/private" && find . -mindepth 1 -maxdepth 1 -printf '%P\n' | sort | tr '\n' ' ')
-[[ "$top_private" == "quat_load_bridge.m quat_m_code_warning.m " ]] ||
-  fail "private/ holds '$top_private', expected quat_load_bridge.m and quat_m_code_warning.m"
+expected_private="quat_folder_limits.m quat_functions.m quat_load_bridge.m quat_m_code_warning.m quat_read_record.m "
+[[ "$top_private" == "$expected_private" ]] || fail "private/ holds '$top_private', expected '$expected_private'"
+cmp -s "$folder/private/quat_functions.m" "$(dirname "$0")/../../check/quat_functions.m" ||
+  fail "private/quat_functions.m is not check/quat_functions.m"
+
+# The record of the files the loader may hand to Octave's loader: each
+# NAME.mex and .so of the CPU folder, by size and sha256, and nothing else.
+record=$cpu_folder/quat_shipped_modules.txt
+if [[ -f "$record" ]]; then
+  recorded=$(cut -d' ' -f1 "$record" | sort)
+  loadable=$(cd "$cpu_folder" && find . -type f \( -name '*.mex' -o -name '*.so' \) -printf '%P\n' | sort)
+  [[ "$recorded" == "$loadable" ]] || fail "$record names '$(echo $recorded)', the folder holds '$(echo $loadable)'"
+  while read -r name size digest; do
+    [[ "$(stat -c %s "$cpu_folder/$name" 2>/dev/null) $(sha256sum <"$cpu_folder/$name" | cut -d' ' -f1)" == "$size $digest" ]] ||
+      fail "$cpu_folder/$name does not match $record"
+  done <"$record"
+else
+  fail "no $record"
+fi
 private=$cpu_folder/private
 expected=$(for interface in $interfaces; do echo "$interface/"; echo "quat_bridge_$interface.mex"; done)
 found=$(cd "$private" && find . -mindepth 1 -maxdepth 1 \( -type d -printf '%P/\n' -o -printf '%P\n' \))
