@@ -34,9 +34,11 @@ end
 if ~isempty(built)
   build = sprintf('%s; %s', built, build);
 end
-text = sprintf(['quatmul and signum run as M code: no module file of quaternion-mex serves %s.\n', ...
+names = quat_functions();
+text = sprintf(['%s run as M code: no module file of quaternion-mex serves %s.\n', ...
                 'Results come from the host''s own arithmetic, slower than the modules''; %s.\n', ...
-                'To turn this warning off: warning(''off'', ''quaternion_mex:portable'')'], host, build);
+                'To turn this warning off: warning(''off'', ''quaternion_mex:portable'')'], ...
+               [strjoin(names(1:end - 1), ', ') ' and ' names{end}], host, build);
 % Without the place it was raised from.
 backtrace = warning('query', 'backtrace');
 warning('off', 'backtrace');
