@@ -82,10 +82,10 @@ inputs = @(n) sprintf('quatrot takes two inputs, Q and V (R = quatrot(Q, V)); it
 outputs_ = @(n) sprintf('quatrot gives one output; %d were requested', n);
 q_shape = @(size_, hint) sprintf('Q must be an MxNx4 array of quaternions; it is %s%s', size_, hint);
 v_shape = @(size_, hint) sprintf('V must be an MxNx3 array of vectors; it is %s%s', size_, hint);
-q_one = ': reshape(Q, 1, 1, 4) makes one quaternion';
-q_rows = ': reshape(Q, [], 1, 4) makes an Nx1x4 array of its rows';
-v_one = ': reshape(v, 1, 1, 3) makes one vector';
-v_rows = ': reshape(V, 1, [], 3) makes a 1xNx3 array of its rows';
+[q_one, q_rows, v_one, v_rows] = deal(': reshape(Q, 1, 1, 4) makes one quaternion', ...
+                                      ': reshape(Q, [], 1, 4) makes an Nx1x4 array of its rows', ...
+                                      ': reshape(v, 1, 1, 3) makes one vector', ...
+                                      ': reshape(V, 1, [], 3) makes a 1xNx3 array of its rows');
 sizes = @(q, v) sprintf(['Q (%s) and V (%s) do not expand to one size: each of their first two ' ...
                          'extents must be equal, or 1 in one of them'], q, v);
 q_class = @(c) sprintf('Q must be double or single; it is %s', c);

@@ -35,7 +35,9 @@ shift 5
 macos_folders=("$@")
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
 release_dir=$source_dir/release
-modules=(quatmul signum)
+# The functions, from the one list of them (check/quat_functions.m).
+read -r -a modules <<<"$(sed -n "s/^names = {\(.*\)};$/\1/p" "$source_dir/check/quat_functions.m" | tr -d "',")"
+((${#modules[@]})) || { echo "check/quat_functions.m names no function" >&2; exit 1; }
 
 date=$(sed -n "s/^## $version - \([0-9]\{4\}-[0-9]\{2\}-[0-9]\{2\}\)\$/\1/p" "$source_dir/CHANGELOG.md")
 if [[ -z "$date" ]]; then

@@ -3,12 +3,15 @@ function quat_check_refusals(refusals, A3, A4)
 % REFUSALS, {call, message, identifier}, a call (code that may use A3, a
 % 3-plane double array, and A4, a 4-plane one), the message it must be
 % refused with, as QUAT_ERROR_OF gives it, and the identifier ('' for
-% none). After each refusal the session goes on, and the next calls of
+% none; none either where a row has no third column). After each refusal the session goes on, and the next calls of
 % every function are served.
 expected_C = quat_ref_quatmul(A4, A4);
 expected_S = quat_ref_signum(A3);
 expected_R = quat_ref_quatrot(A4, A3);
 names = ['(' strjoin(quat_functions(), '|') ')'];
+if size(refusals, 2) < 3
+  refusals(:, 3) = {''};
+end
 for r = 1:size(refusals, 1)
   call = refusals{r, 1};
   name = regexp(call, names, 'match', 'once');
