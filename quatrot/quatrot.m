@@ -165,14 +165,14 @@ if numel(extents) > 16
 end
 end
 
-function text = hint(extents, planes, one, rows)
+function text = hint(extents, planes, one, of_rows)
 % How to reshape a 2-D array of PLANES elements (ONE) or of PLANES columns
-% (ROWS); else nothing.
+% (OF_ROWS); else nothing.
 text = '';
 if numel(extents) == 2 && prod(extents) == planes
   text = one;
 elseif numel(extents) == 2 && extents(2) == planes
-  text = rows;
+  text = of_rows;
 end
 end
 
