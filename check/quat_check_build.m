@@ -73,14 +73,36 @@ for r = 1:size(cases, 1)
   end
 end
 
-% Every refusal, in the module's words: in GNU Octave after the name, in
-% MATLAB bare; no identifier in either.
+% quatrot's results against its digests, where it is among those built.
+if any(strcmp(names, 'quatrot'))
+  [~, ~, ~, rotations] = quat_value_cases();
+  [~, rotation_table] = quat_module_digests();
+  for r = 1:size(rotations, 1)
+    [label, Q, V] = rotations{r, :};
+    checks = checks + 1;
+    if r > size(rotation_table, 1) || ~strcmp(rotation_table{r, 1}, label)
+      failures{end + 1} = sprintf('quatrot, %s: no stored digest', label);
+    elseif ~all(strcmp({quat_digest(Q), quat_digest(V)}, rotation_table(r, 4:5)))
+      failures{end + 1} = sprintf('quatrot, %s: the inputs are not those of the stored digests', label);
+    elseif ~strcmp(quat_digest(quatrot(Q, V)), rotation_table{r, 2}) || ~strcmp(class(quatrot(Q, V)), class(Q))
+      failures{end + 1} = sprintf('quatrot, %s: results differ from the shipped modules''', label);
+    end
+  end
+end
+
+% Every refusal of the functions built, in the module's words: in GNU
+% Octave after the name, in MATLAB bare; with the module's identifier
+% (quatmul and signum have none).
 [refusals, A3, A4] = quat_refusal_cases(); %#ok<ASGLU> the calls use A3 and A4
 for r = 1:size(refusals, 1)
   call = refusals{r, 1};
   expected = refusals{r, 2};
+  name = regexp(call, ['(' strjoin(names, '|') ')\('], 'tokens', 'once');
+  if isempty(name)
+    continue;
+  end
   if in_octave
-    expected = [regexp(call, '(quatmul|signum)', 'match', 'once') ': ' expected];
+    expected = [name{1} ': ' expected];
   end
   message = '(no error)';
   identifier = '';
@@ -91,9 +113,9 @@ for r = 1:size(refusals, 1)
     identifier = err.identifier;
   end
   checks = checks + 1;
-  if ~strcmp(message, expected) || ~isempty(identifier)
-    failures{end + 1} = sprintf('%s: ''%s'' (identifier ''%s''), expected ''%s''', call, message, ...
-                                identifier, expected);
+  if ~strcmp(message, expected) || ~strcmp(identifier, refusals{r, 3})
+    failures{end + 1} = sprintf('%s: ''%s'' (identifier ''%s''), expected ''%s'' (''%s'')', call, message, ...
+                                identifier, expected, refusals{r, 3});
   end
 end
 finish(failures, checks);

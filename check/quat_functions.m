@@ -4,4 +4,4 @@ function names = quat_functions()
 % and its M twin NAME/NAME.m. The one list of them: the loader, the check
 % of what was built, the build and the M code's warning read it here, and
 % the CMake build reads the line below.
-names = {'quatmul', 'signum'};
+names = {'quatmul', 'signum', 'quatrot'};

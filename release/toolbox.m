@@ -30,6 +30,11 @@ files = [
   "quatmul.mexmaca64"
   "quatmul.mexmaci64"
   "quatmul.mexw64"
+  "quatrot.m"
+  "quatrot.mexa64"
+  "quatrot.mexmaca64"
+  "quatrot.mexmaci64"
+  "quatrot.mexw64"
   "signum.m"
   "signum.mexa64"
   "signum.mexmaca64"
@@ -48,11 +53,12 @@ opts = matlab.addons.toolbox.ToolboxOptions(folder, identifier);
 opts.ToolboxName = "quaternion-mex";
 opts.ToolboxVersion = version;
 opts.AuthorName = "The quaternion-mex authors";
-opts.Summary = "Quaternion arrays: position-wise product and signum";
-opts.Description = "quatmul(A, B), the position-wise quaternion product, and signum(A), " + ...
+opts.Summary = "Quaternion arrays: position-wise product, signum and rotation";
+opts.Description = "quatmul(A, B), the position-wise quaternion product, signum(A), " + ...
   "each quaternion divided by its norm, on M-by-N-by-4 or M-by-N-by-3 arrays of double " + ...
-  "or single: module files for Linux x86-64, Windows x64 and macOS (Apple silicon and " + ...
-  "Intel), results exact to the bit and the same on every machine.";
+  "or single, and quatrot(Q, V), vectors turned by quaternions with implicit expansion: " + ...
+  "module files for Linux x86-64, Windows x64 and macOS (Apple silicon and Intel), " + ...
+  "results exact to the bit and the same on every machine.";
 opts.ToolboxFiles = fullfile(folder, files);
 opts.ToolboxMatlabPath = string(folder);
 % Every platform: each has its module files, and the M code serves anywhere else.

@@ -1,5 +1,5 @@
 function run_digest_tests(folder)
-% RUN_DIGEST_TESTS(FOLDER)  The results of quatmul and signum as FOLDER
+% RUN_DIGEST_TESTS(FOLDER)  The results of quatmul, signum and quatrot as FOLDER
 % (added to the path) serves them, module files or the M code, against the
 % modules' own on the same inputs, kept as digests (QUAT_MODULE_DIGESTS):
 % for a host with no module file of its own, such as 32-bit x86. Every
@@ -27,54 +27,68 @@ if twice
 else
   rounding = 'once';
 end
-fprintf('%s on %s, functions from %s and %s; this host rounds a double sum %s\n', version, ...
-        computer(), which('quatmul'), which('signum'), rounding);
+fprintf('%s on %s, functions from %s, %s and %s; this host rounds a double sum %s\n', version, ...
+        computer(), which('quatmul'), which('signum'), which('quatrot'), rounding);
 warning_state = warning('query', 'quaternion_mex:portable');
 warning('off', 'quaternion_mex:portable');
-random = quat_value_cases();
-table = quat_module_digests();
+[random, ~, ~, rotations] = quat_value_cases();
+[table, rotation_table] = quat_module_digests();
 quat_expect(size(table, 1) == size(random, 1) && all(strcmp(table(:, 1), random(:, 1))), ...
             'the digest table does not hold the inputs of quat_value_cases');
-names = {'quatmul', 'signum'};
-% Per function and class: arrays, arrays that differ, elements 1 ulp off,
-% elements off by more, arrays that differ with no low bits to count by.
-counts = zeros(2, 2, 5);
+quat_expect(size(rotation_table, 1) == size(rotations, 1) && ...
+            all(strcmp(rotation_table(:, 1), rotations(:, 1))), ...
+            'the digest table does not hold the rotations of quat_value_cases');
+% {function, label, inputs and their stored digests, result, its expected
+% size, stored digest and lowest bits} for each result.
+results = cell(0, 7);
 for r = 1:min(size(table, 1), size(random, 1))
   [label, A, B] = random{r, :};
-  inputs = {quat_digest(A), quat_digest(B)};
-  quat_expect(all(strcmp(inputs, table(r, 6:7))), ...
-              '%s: the inputs are not those of the table (digests %s and %s)', label, inputs{:});
-  results = {quatmul(A, B), signum(A)};
-  shapes = {[size(A, 1), size(A, 2), 4], size(A)};
+  results(end + 1, :) = {'quatmul', label, {A, B; table{r, 6:7}}, quatmul(A, B), ...
+                         [size(A, 1), size(A, 2), 4], table{r, 2}, table{r, 4}};
+  results(end + 1, :) = {'signum', label, {A, B; table{r, 6:7}}, signum(A), size(A), table{r, 3}, ...
+                         table{r, 5}};
+end
+for r = 1:min(size(rotation_table, 1), size(rotations, 1))
+  [label, Q, V] = rotations{r, :};
+  shape = max([size(Q, 1), size(Q, 2); size(V, 1), size(V, 2)]) .* ...
+          ([size(Q, 1), size(Q, 2)] > 0 & [size(V, 1), size(V, 2)] > 0);
+  results(end + 1, :) = {'quatrot', label, {Q, V; rotation_table{r, 4:5}}, quatrot(Q, V), [shape, 3], ...
+                         rotation_table{r, 2}, rotation_table{r, 3}};
+end
+names = {'quatmul', 'signum', 'quatrot'};
+% Per function and class: arrays, arrays that differ, elements 1 ulp off,
+% elements off by more, arrays that differ with no low bits to count by.
+counts = zeros(3, 2, 5);
+for r = 1:size(results, 1)
+  [name, label, inputs, X, shape, stored_digest, stored] = results{r, :};
+  f = find(strcmp(names, name));
+  A = inputs{1, 1};
+  quat_expect(all(strcmp(cellfun(@quat_digest, inputs(1, :), 'UniformOutput', false), inputs(2, :))), ...
+              '%s, %s: the inputs are not those of the table', name, label);
   c = 1 + isa(A, 'single');
-  for f = 1:2
-    X = results{f};
-    quat_expect(strcmp(class(X), class(A)) && isequal(size(X), shapes{f}), '%s, %s: %s %s', ...
-                names{f}, label, class(X), mat2str(size(X)));
-    counts(f, c, 1) = counts(f, c, 1) + 1;
-    [digest, low] = quat_digest(X);
-    if strcmp(digest, table{r, 1 + f})
-      quat_expect(true);
-      continue;
-    end
-    counts(f, c, 2) = counts(f, c, 2) + 1;
-    if ~(twice && isa(A, 'double'))
-      quat_expect(false, '%s, %s: digest %s, the modules'' %s', names{f}, label, digest, ...
-                  table{r, 1 + f});
-      continue;
-    end
-    stored = table{r, 3 + f};
-    if isempty(stored)
-      counts(f, c, 5) = counts(f, c, 5) + 1;
-      continue;
-    end
-    [one_ulp, more] = rebuilt(X, low, stored, table{r, 1 + f});
-    counts(f, c, 3) = counts(f, c, 3) + one_ulp;
-    counts(f, c, 4) = counts(f, c, 4) + more;
+  quat_expect(strcmp(class(X), class(A)) && isequal(size(X), shape), '%s, %s: %s %s', ...
+              name, label, class(X), mat2str(size(X)));
+  counts(f, c, 1) = counts(f, c, 1) + 1;
+  [digest, low] = quat_digest(X);
+  if strcmp(digest, stored_digest)
+    quat_expect(true);
+    continue;
   end
+  counts(f, c, 2) = counts(f, c, 2) + 1;
+  if ~(twice && isa(A, 'double'))
+    quat_expect(false, '%s, %s: digest %s, the modules'' %s', name, label, digest, stored_digest);
+    continue;
+  end
+  if isempty(stored)
+    counts(f, c, 5) = counts(f, c, 5) + 1;
+    continue;
+  end
+  [one_ulp, more] = rebuilt(X, low, stored, stored_digest);
+  counts(f, c, 3) = counts(f, c, 3) + one_ulp;
+  counts(f, c, 4) = counts(f, c, 4) + more;
 end
 classes = {'double', 'single'};
-for f = 1:2
+for f = 1:numel(names)
   for c = 1:2
     n = squeeze(counts(f, c, :));
     fprintf('%s %s: %d arrays, %d differ from the modules''', names{f}, classes{c}, n(1), n(2));

@@ -3,7 +3,7 @@ function run_matlab_parallel_tests()
 % Parallel Computing Toolbox, in MATLAB only (the CI workflow runs it; put
 % the modules' folder, tests/host and this folder on the path first):
 % parpool('Processes', 2), and parfor over seeded jobs gives the bits of a
-% plain loop for both modules, both classes and both plane counts, the work
+% plain loop for every module, both classes and both plane counts, the work
 % done in the workers; a refusal in a worker reaches the client with the
 % module's message, from parfor and from parfeval. Prints what a call in a
 % thread-based pool (backgroundPool) gives, without checking it. Prints
@@ -12,7 +12,7 @@ function run_matlab_parallel_tests()
 global QUAT_PASSED QUAT_FAILED
 QUAT_PASSED = 0;
 QUAT_FAILED = 0;
-fprintf('MATLAB %s, modules %s and %s\n', version, which('quatmul'), which('signum'));
+fprintf('MATLAB %s, modules %s, %s and %s\n', version, which('quatmul'), which('signum'), which('quatrot'));
 old = gcp('nocreate');
 if ~isempty(old)
   delete(old);
@@ -36,6 +36,16 @@ for c = 1:numel(classes)
     end
   end
 end
+% quatrot's: T rotations over K points, T-by-K results.
+Qs = {};
+Vs = {};
+for c = 1:numel(classes)
+  for s = 1:size(sizes, 1)
+    Qs{end + 1} = quat_random(classes{c}, [sizes(s, 1), 1, 4], seed);
+    Vs{end + 1} = quat_random(classes{c}, [1, sizes(s, 2), 3], seed + 1);
+    seed = seed + 2;
+  end
+end
 n = numel(As);
 C = cell(1, n);
 S = cell(1, n);
@@ -44,6 +54,14 @@ parfor k = 1:n
   C{k} = quatmul(As{k}, Bs{k});
   S{k} = signum(As{k});
   in_worker(k) = ~isempty(getCurrentTask());
+end
+R = cell(1, numel(Qs));
+parfor k = 1:numel(Qs)
+  R{k} = quatrot(Qs{k}, Vs{k});
+end
+for k = 1:numel(Qs)
+  [ok, why] = quat_same_bits(R{k}, quatrot(Qs{k}, Vs{k}));
+  quat_expect(ok, 'parfor quatrot %s %s: %s', class(Qs{k}), mat2str(size(R{k})), why);
 end
 for k = 1:n
   what = sprintf('%s %s', class(As{k}), mat2str(size(As{k})));
@@ -78,6 +96,15 @@ fprintf('a refusal in parfeval shows: %s\n', shown);
 quat_expect(~isempty(strfind(shown, expected)), 'parfeval refusal: %s', shown);
 quat_expect(quat_same_bits(fetchOutputs(parfeval(pool, @signum, 1, As{1})), signum(As{1})), ...
             'parfeval after a refusal');
+f = parfeval(pool, @quatrot, 1, Qs{1}, Qs{1});
+shown = '(no error)';
+try
+  fetchOutputs(f);
+catch err
+  shown = quat_messages_of(err);
+end
+quat_expect(~isempty(strfind(shown, sprintf('V must be an MxNx3 array of vectors; it is %s', '1x1x4'))), ...
+            'parfeval quatrot refusal: %s', shown);
 
 % What a thread-based pool does with a MEX function, for the log.
 try

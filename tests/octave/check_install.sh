@@ -14,5 +14,6 @@ diff -r --no-dereference "$folder" "$installed"
   addpath('$installed');
   assert (strcmp (which ('quatmul'), fullfile ('$installed', strtok (computer (), '-'), 'quatmul.mex')));
   assert (isequal (quatmul (cat (3, 0, 1, 0, 0), cat (3, 0, 0, 1, 0)), cat (3, 0, 0, 0, 1)));
-  assert (isequal (signum (cat (3, 0, 3, 4)), cat (3, 0, 3, 4) / 5));"
+  assert (isequal (signum (cat (3, 0, 3, 4)), cat (3, 0, 3, 4) / 5));
+  assert (isequal (quatrot (cat (3, 1, 0, 0, 1), cat (3, 1, 0, 0)), cat (3, 0, 2, 0)));"
 echo "OK: installed in $installed"

@@ -2,9 +2,10 @@ function [names, args, refusals] = quat_par_jobs()
 % [NAMES, ARGS, REFUSALS] = QUAT_PAR_JOBS(): the seeded work the parallel
 % tests hand out, one job an element of the three cell arrays: the module
 % to call, its arguments, and '' or the message of the module's refusal of
-% that call. Both modules, both classes, both plane counts, sizes on both
-% sides of the bridge's threshold for results made by the interpreter, and
-% refusals among them.
+% that call. Every function, both classes, both plane counts, sizes on both
+% sides of the bridge's threshold for results made by the interpreter (for
+% quatrot T rotations over K points, T-by-K results), and refusals among
+% them.
 names = {};
 args = {};
 refusals = {};
@@ -24,6 +25,16 @@ for c = 1:numel(classes)
     end
   end
 end
+for c = 1:numel(classes)
+  for s = 1:size(sizes, 1)
+    Q = quat_random(classes{c}, [sizes(s, 1), 1, 4], seed);
+    V = quat_random(classes{c}, [1, sizes(s, 2), 3], seed + 1);
+    seed = seed + 2;
+    names = [names, {'quatrot'}];
+    args = [args, {{Q, V}}];
+    refusals = [refusals, {''}];
+  end
+end
 A3 = quat_random('double', [4 5 3], 1);
 A4 = quat_random('double', [4 5 4], 2);
 names = [names, {'quatmul', 'quatmul', 'signum', 'signum'}];
@@ -32,4 +43,7 @@ refusals = [refusals, {'A and B have to be MxNx3 or MxNx4 matrices', ...
                        'A and B have to be of the same class', ...
                        'Only float and double input arguments are supported.', ...
                        'input arguments: A'}];
+names = [names, {'quatrot'}];
+args = [args, {{A4, A4}}];
+refusals = [refusals, {sprintf('V must be an MxNx3 array of vectors; it is %s', '4x5x4')}];
 end

@@ -24,6 +24,9 @@
 set -u
 package=$(realpath "$1") version=$2 octave=$3 folder=$(realpath "$4") tests=$(realpath "$5") suite=$6
 arm64=$(realpath "$7") serves=${8:-modules}
+source_dir=$(cd "$(dirname "$0")/../.." && pwd)
+# The functions, from the one list of them (check/quat_functions.m).
+read -r -a functions <<<"$(sed -n "s/^names = {\(.*\)};$/\1/p" "$source_dir/check/quat_functions.m" | tr -d "',")"
 failures=0
 fail() {
   echo "FAIL: $*"
@@ -80,8 +83,8 @@ case $serves in
   *) ((lines == 1)) || fail "pkg install said $lines lines of the modules, expected one" ;;
 esac
 case $serves in
-  built) says=${QUAT_INSTALL_SAYS:-'^quaternion-mex: quatmul and signum built for '} ;;
-  m-files) says=${QUAT_INSTALL_SAYS:-'^quaternion-mex: quatmul and signum run as M code in '} ;;
+  built) says=${QUAT_INSTALL_SAYS:-'^quaternion-mex: [a-z, ]+ built for '} ;;
+  m-files) says=${QUAT_INSTALL_SAYS:-'^quaternion-mex: [a-z, ]+ run as M code in '} ;;
   *) says='' ;;
 esac
 [[ -z "$says" ]] || grep -qE "$says" <<<"$said" || fail "pkg install did not say '$says'"
@@ -132,7 +135,7 @@ fi
 
 output=$(pkg_session "pkg test quaternion-mex" 2>&1)
 echo "$output"
-for name in quatmul signum; do
+for name in "${functions[@]}"; do
   # Octave 6 fills the space before "pass" with dots where the name is short.
   grep -qE "/$name\.m[ .]+pass +([0-9]+)/\1( |$)" <<<"$output" || fail "pkg test: $name.m did not pass all its tests"
 done

@@ -14,6 +14,8 @@ zip=$1 version=$2 folder=$3 windows=$4 objdump=$5 octave=$6 tests=$(realpath "$7
 serves=${10:-modules}
 here=$(cd "$(dirname "$0")" && pwd)
 source_dir=$(cd "$here/../.." && pwd)
+# The functions, from the one list of them (check/quat_functions.m).
+read -r -a functions <<<"$(sed -n "s/^names = {\(.*\)};$/\1/p" "$source_dir/check/quat_functions.m" | tr -d "',")"
 failures=0
 fail() {
   echo "FAIL: $*"
@@ -36,7 +38,7 @@ same_files() {
 same_files "$folder" "$unzipped"
 same_files "$arm64/aarch64" "$unzipped/aarch64"
 
-for module in quatmul signum; do
+for module in "${functions[@]}"; do
   cmp -s "$windows/$module.mexw64" "$unzipped/$module.mexw64" ||
     fail "$module.mexw64 differs from $windows/$module.mexw64"
   # The DLLs the Windows build's own checks name.
@@ -67,7 +69,7 @@ case $serves in
 esac
 run "addpath ('$unzipped'); addpath ('$tests', '$tests/../../check'); $suite" || fail "the host tests in the unzipped folder"
 run "addpath ('$unzipped');
-     for name = {'quatmul', 'signum'}
+     for name = {$(printf "'%s', " "${functions[@]}" | sed 's/, $//')}
        ## The top folder's file, which holds the tests; beside a module
        ## its help text alone.
        [passed, total] = test (fullfile ('$unzipped', [name{1} '.m']), 'quiet');
