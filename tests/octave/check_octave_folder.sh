@@ -62,10 +62,30 @@ machine=$(find "$folder" -path "$cpu_folder" -prune -o ! -type d \( -name '*.mex
 dirs=$(cd "$folder" && find . -mindepth 1 -maxdepth 1 -type d -printf '%P\n' | sort | tr '\n' ' ')
 [[ "$dirs" == "$(printf '%s\n' private resources source "$cpu" | sort | tr '\n' ' ')" ]] ||
   fail "the folder holds the folders '$dirs', expected private, resources, source and $cpu"
-# What building where no module file serves takes: sources, no machine code.
-for file in quatmul.cpp signum.cpp mx.cpp mex.h x86_cpu.h PKG_ADD.cpu help/quatmul.m help/signum.m check/quat_check_build.m \
-            check/quat_module_digests.m; do
+# What building where no module file serves takes: sources (each MODULE's and
+# its help file), no machine code.
+modules=()
+sources=()
+for module in "$@"; do
+  file=$(basename "$module")
+  modules+=("${file%.*}")
+  sources+=("${file%.*}.cpp" "help/${file%.*}.m")
+done
+for file in "${sources[@]}" mx.cpp mex.h x86_cpu.h PKG_ADD.cpu check/quat_check_build.m \
+            check/quat_module_digests.m check/quat_functions.m; do
   [[ -f "$folder/source/$file" ]] || fail "no source/$file"
+done
+# Every function of the folder's list (private/quat_functions.m) has its M
+# file in the top folder; one that is no MODULE has no other file.
+functions=$(sed -n "s/^names = {\(.*\)};$/\1/p" "$folder/private/quat_functions.m" | tr -d "'" | tr ',' ' ')
+[[ -n "$functions" ]] || fail "private/quat_functions.m names no function"
+for name in $functions; do
+  [[ -f "$folder/$name.m" ]] || fail "no $folder/$name.m"
+  if [[ " ${modules[*]} " != *" $name "* ]]; then
+    extra=$(cd "$folder" && find . -path "./$cpu/$name.*" -o -path "./$name.mex*" -o -path "./source/help/$name.m" |
+            tr '\n' ' ')
+    [[ -z "$extra" ]] || fail "$name has no module, yet the folder holds $extra"
+  fi
 done
 grep -qF "interfaces = {$(printf '"%s", ' $interfaces | sed 's/, $//')};" "$folder/private/quat_load_bridge.m" ||
   fail "quat_load_bridge.m does not list the interfaces '$interfaces'"
