@@ -71,10 +71,12 @@ grep -qF "interfaces = {$(printf '"%s", ' $interfaces | sed 's/, $//')};" "$fold
 
 # One bridge and one loader for each interface INTERFACES names, and
 # nothing else in the CPU folder's private/; in the top folder's, the
-# function PKG_ADD calls and the M code's warning.
+# function PKG_ADD calls, the M code's warning, the record reader and the
+# build's configuration and hosts.
 top_private=$(cd "$folder/private" && find . -mindepth 1 -maxdepth 1 -printf '%P\n' | sort | tr '\n' ' ')
-[[ "$top_private" == "quat_load_bridge.m quat_m_code_warning.m " ]] ||
-  fail "private/ holds '$top_private', expected quat_load_bridge.m and quat_m_code_warning.m"
+expected_private="quat_build_config.m quat_build_matlab.m quat_build_octave.m quat_load_bridge.m quat_m_code_warning.m quat_read_record.m "
+[[ "$top_private" == "$expected_private" ]] ||
+  fail "private/ holds '$top_private', expected $expected_private"
 private=$cpu_folder/private
 expected=$(for interface in $interfaces; do echo "$interface/"; echo "quat_bridge_$interface.mex"; done)
 found=$(cd "$private" && find . -mindepth 1 -maxdepth 1 \( -type d -printf '%P/\n' -o -printf '%P\n' \))
