@@ -18,7 +18,8 @@ checks = 0;
 try
   [failures, checks] = check_all();
 catch err
-  failures{end + 1} = err.message;
+  % Its message on one line (a module that does not load gives three).
+  failures{end + 1} = sprintf('the check stopped: %s', regexprep(strtrim(err.message), '\s*[\r\n]+\s*', '; '));
   checks = checks + 1;
 end
 finish(failures, checks);

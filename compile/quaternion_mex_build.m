@@ -59,7 +59,7 @@ catch err
   end
   ok = false;
   reason = regexprep(err.message, '^quaternion_mex_build: ', '');
-  said = sprintf('quaternion-mex: %s run as M code in %s: %s', strjoin(config.functions, ' and '), ...
+  said = sprintf('quaternion-mex: %s run as M code in %s: %s', words(config.functions), ...
                  host.name, reason);
   % Kept for the M code's warning in later sessions.
   note_failure(host, reason);
@@ -120,7 +120,7 @@ check(work, host, config);
 waited = place(work, host, source, folder, me);
 ok = true;
 said = sprintf('quaternion-mex: %s built for %s with %s; they serve from %s', ...
-               strjoin(config.functions, ' and '), host.name, compiler, host.target);
+               words(config.functions), host.name, compiler, host.target);
 if waited >= 1
   said = sprintf('%s (placed after %d s waiting for another build)', said, round(waited));
 end
@@ -154,13 +154,14 @@ if ~isempty(why)
   error('quaternion_mex_build:check', 'quaternion_mex_build: the built modules do not load: %s (%s)', ...
         why, failed);
 end
-if ~isempty(verdict) && ~strcmp(verdict{1}, '0')
+if ~isempty(verdict) && ~strcmp(verdict{1}, '0') && isempty(regexp(failed, '^the check stopped: ', 'once'))
   error('quaternion_mex_build:check', ['quaternion_mex_build: the built modules'' results differ ' ...
         'from the shipped modules'': %s of %s checks failed (%s)%s'], verdict{1}, verdict{2}, failed, ...
         host.chosen());
 end
 error('quaternion_mex_build:check', ['quaternion_mex_build: the check of the built %s failed ' ...
-      '(status %d): %s%s'], strjoin(config.functions, ' and '), status, failed, host.chosen());
+      '(status %d): %s%s'], words(config.functions), status, ...
+      regexprep(failed, '^the check stopped: ', ''), host.chosen());
 end
 
 % ------------------------------------------------------------ placement
@@ -184,8 +185,8 @@ try
   end
   write_whole(fullfile(stage, [record_name record_ext]), uint8(lines), host);
 catch err
-  error('quaternion_mex_build:place', 'quaternion_mex_build: cannot write %s: %s: nothing changed', ...
-        work, regexprep(err.message, '^quaternion_mex_build: ', ''));
+  error('quaternion_mex_build:place', 'quaternion_mex_build: %s: nothing changed', ...
+        regexprep(err.message, '^quaternion_mex_build: ', ''));
 end
 
 [lock, waited] = take_lock(folder, host, me);
@@ -446,6 +447,14 @@ if ~made
         folder, message);
 end
 rmdir(fullfile(folder, probe));
+end
+
+function text = words(names)
+% NAMES as a sentence names them: 'a', 'a and b', 'a, b and c'.
+text = names{end};
+if numel(names) > 1
+  text = [strjoin(names(1:end - 1), ', ') ' and ' text];
+end
 end
 
 function line = first_error(text)
