@@ -346,10 +346,10 @@ for entry = host.list(folder)
   if isempty(regexp(entry{1}, '^\.quaternion-mex-build-\w+$', 'once'))
     continue;
   end
-  path = fullfile(folder, entry{1});
-  owner = owner_of(path, host);
+  leftover = fullfile(folder, entry{1});
+  owner = owner_of(leftover, host);
   if ~strcmp(owner, me) && host.gone(owner)
-    remove_tree(path, host);
+    remove_tree(leftover, host);
   end
 end
 end

@@ -340,8 +340,18 @@ row_flags() {
     ALL_CXXFLAGS=-ffast-math DL_LDFLAGS=-ffast-math OCT_LINK_OPTS=-ffast-math OCTAVE_PATH="$f"
   built_ok "$said"
   verify "$f" built
-  [[ "$(cd "$(built_of "$f")" && sha256sum quatmul.mex signum.mex)" == "$fixture_sums" ]] ||
-    fail "the modules built with the user's flags are not those of a build without them"
+  # Byte for byte; where Octave's link embeds the work folder's path (11's
+  # compiles a file there with debug information), the files without
+  # their symbols, debug information and build id.
+  [[ "$(cd "$(built_of "$f")" && sha256sum quatmul.mex signum.mex)" == "$fixture_sums" ]] && return
+  local name
+  for name in "${functions[@]}"; do
+    strip --strip-all -R .note.gnu.build-id -o "$rowdir/$name.fixture" "$(built_of "$fixture_folder")/$name.mex"
+    strip --strip-all -R .note.gnu.build-id -o "$rowdir/$name.flags" "$(built_of "$f")/$name.mex"
+    cmp -s "$rowdir/$name.fixture" "$rowdir/$name.flags" ||
+      fail "$name built with the user's flags is not what a build without them makes"
+  done
+  echo "the modules equal a default build's but for their symbols, debug information and build id"
 }
 
 # A built module cut short: the next session does not crash, the M code
@@ -609,8 +619,9 @@ row_interrupt() {
 }
 
 # SIGKILL during the build; the next build removes the work folder it
-# left in the folder, and never a live process's, one of another PID
-# namespace or an oct-XXXXXX folder.
+# left in the folder and breaks a lock whose owner is gone, and never
+# removes a live process's work folder, one of another PID namespace or an
+# oct-XXXXXX folder.
 row_kill() {
   if ((in_tree)); then
     new_row kill
@@ -635,6 +646,9 @@ row_kill() {
   mkdir -p "$f/.quaternion-mex-build-live/out" "$f/.quaternion-mex-build-elsewhere" "$tmp/oct-Xq3zT1"
   echo "$(hostname) $ns $live" >"$f/.quaternion-mex-build-live/owner"
   echo "$(hostname) pid:[1] 999999" >"$f/.quaternion-mex-build-elsewhere/owner"
+  # A lock left by a build killed while placing: broken, not waited for.
+  mkdir "$f/.quaternion-mex-build.lock"
+  echo "$(hostname) $ns 999999" >"$f/.quaternion-mex-build.lock/owner"
   echo kept >"$f/.quaternion-mex-build-live/out/file"
   echo kept >"$tmp/oct-Xq3zT1/post_install.m"
   kept=(.quaternion-mex-build-live .quaternion-mex-build-elsewhere)
@@ -643,6 +657,7 @@ row_kill() {
   built_ok "$said"
   verify "$f" built
   [[ -f "$f/.quaternion-mex-build-live/out/file" ]] || fail "the live build's work folder lost its files"
+  grep -q 'waiting for another build' <<<"$said" && fail "the build waited for a lock whose owner is gone"
   kill "$live"
 }
 
@@ -812,6 +827,10 @@ row_read_only() {
   [[ -n $dir ]] || return
   note=$(built_of "$dir")/quat_build_failed.txt
   grep -qs 'building quatmul with /bin/false failed' "$note" || fail "the install's failure is not recorded in $note"
+  if ((in_tree)); then
+    echo "another user: skipped (a tree's root is root's alone)"
+    return
+  fi
   chmod -R a-w "$dir"
   chmod a+rx "$scratch" "$rowdir" "$home"
   chmod -R a+rX "$home"
