@@ -703,16 +703,27 @@ row_reload() {
 
 # pkg uninstall of the loaded package whose modules were built at install,
 # once built and serving, once rejected (CXX=/bin/false): not a warning.
-# make_package: the Octave package in $rowdir/quaternion-mex.tar.gz, its
-# inst/ a copy of the folder without its CPU folders, and a scratch HOME
-# ($home) whose file pkg's global list is ($list), so that the machine's is
-# never read or written.
+# make_package: the Octave package in $rowdir/quaternion-mex.tar.gz without
+# its CPU folders: the release's (QUAT_RELEASE_PACKAGE, made by
+# release/pack.sh), or where it was not made one made here the same way
+# (version 0.0.1); $version its version; and a scratch HOME ($home) whose
+# file pkg's global list is ($list), so that the machine's is never read or
+# written.
 make_package() {
   local package=$rowdir/package/quaternion-mex
-  copy_of "$package/inst"
-  sed -e 's/@VERSION@/0.0.1/' -e 's/@DATE@/2026-01-01/' "$source_dir/release/DESCRIPTION.in" >"$package/DESCRIPTION"
-  cp "$source_dir/LICENSE" "$package/COPYING"
-  cp "$source_dir/release/INDEX" "$source_dir/compile/post_install.m" "$package/"
+  if [[ -f ${QUAT_RELEASE_PACKAGE:-} ]]; then
+    mkdir -p "$rowdir/package"
+    tar -xzf "$QUAT_RELEASE_PACKAGE" -C "$rowdir/package"
+    find "$package/inst" -mindepth 1 -maxdepth 1 -type d ! -name private ! -name source -exec rm -rf {} +
+    version=$(sed -n 's/^Version: //p' "$package/DESCRIPTION")
+  else
+    echo "(the release's package is not made: packed here as release/pack.sh packs it)"
+    copy_of "$package/inst"
+    sed -e 's/@VERSION@/0.0.1/' -e 's/@DATE@/2026-01-01/' "$source_dir/release/DESCRIPTION.in" >"$package/DESCRIPTION"
+    cp "$source_dir/LICENSE" "$package/COPYING"
+    cp "$source_dir/release/INDEX" "$source_dir/compile/post_install.m" "$package/"
+    version=0.0.1
+  fi
   (cd "$rowdir/package" && tar -czf ../quaternion-mex.tar.gz quaternion-mex)
   home=$rowdir/home
   mkdir -p "$home"
@@ -721,7 +732,7 @@ make_package() {
 row_uninstall() {
   new_row uninstall
   tmp_before=$(listing "$tmp")
-  local home list said dir case
+  local home list version said dir case
   make_package
   for case in built rejected; do
     echo "-- $case"
@@ -762,7 +773,7 @@ row_uninstall() {
 # there through the current folder, and no work folder is left.
 row_install_interrupt() {
   new_row install-interrupt
-  local home list out=$rowdir/out feed pgid n=0 dir
+  local home list version out=$rowdir/out feed pgid n=0 dir
   make_package
   mkfifo "$rowdir/in"
   (cd "$here" && exec env -u XDG_CONFIG_HOME -u XDG_DATA_HOME HOME="$home" TMPDIR="$tmp" setsid "$octave" \
@@ -795,7 +806,7 @@ row_install_interrupt() {
   wait "$pgid"
   echo "--- the interactive session:"
   cat "$out"
-  dir=$(find "$home" -type d -name 'quaternion-mex-0.0.1' | head -1)
+  dir=$(find "$home" -type d -name "quaternion-mex-$version" | head -1)
   local at
   at=$(sed -n 's/^@@pwd //p' "$out")
   [[ -n $at ]] || fail "the session did not say where it is"
@@ -814,7 +825,7 @@ row_read_only() {
     echo "skipped: another user takes root and setpriv"
     return
   fi
-  local home list said dir note
+  local home list version said dir note
   make_package
   said=$(cd "$here" && env -u XDG_CONFIG_HOME -u XDG_DATA_HOME TMPDIR="$tmp" HOME="$home" CXX=/bin/false timeout 300 \
            "$octave" "${options[@]}" --eval "
