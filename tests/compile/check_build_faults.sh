@@ -30,7 +30,7 @@ if [[ ${1:-} == in-tree ]]; then
   shift
 fi
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
-all_rows=(paths links flags cut full-disk noexec interrupt kill reload concurrent windows uninstall
+all_rows=(paths links relative flags cut full-disk noexec interrupt kill reload concurrent windows uninstall
           install-interrupt rejected read-only)
 rows=("${@:-${all_rows[@]}}")
 unset CXXFLAGS QUAT_CHECK_MODULES
@@ -327,6 +327,23 @@ row_links() {
   [[ -L $link && -L "$f/.quaternion-mex-build-abc" ]] || fail "a link named as a leftover was removed"
   [[ "$(cd "$victim" && find . -printf '%p %y %s\n' | LC_ALL=C sort && find . -type f -exec sha256sum {} + | LC_ALL=C sort)" == "$before" ]] ||
     fail "the linked folder changed: $(cd "$victim" && find . -printf '%p %y %s\n')"
+}
+
+# The folder added by a relative name, and Octave started in the folder:
+# where the build says the modules serve, they serve in that very session.
+row_relative() {
+  open_row relative
+  local said code
+  code="ok = quaternion_mex_build (); printf ('@@built %d\n@@which %s\n', ok, which ('quatmul'));"
+  said=$(cd "$rowdir" && TMPDIR=$tmp timeout 300 "$octave" "${options[@]}" --eval "addpath ('quaternion-mex'); $code" 2>&1)
+  echo "$said"
+  built_ok "$said"
+  grep -q "^@@which $(built_of "$f")/quatmul.mex\$" <<<"$said" || fail "added by a relative name, the built modules do not serve: $said"
+  said=$(cd "$f" && TMPDIR=$tmp timeout 300 "$octave" "${options[@]}" --eval "$code" 2>&1)
+  echo "$said"
+  built_ok "$said"
+  grep -q "^@@which $(built_of "$f")/quatmul.mex\$" <<<"$said" || fail "started in the folder, the built modules do not serve: $said"
+  verify "$f" built
 }
 
 # Flags of the user's for mkoctfile exported, and OCTAVE_PATH naming the
