@@ -151,8 +151,10 @@ if isempty(failed)
 end
 why = host.why(failed);
 if ~isempty(why)
+  % The host's reason: the last clause of its message.
+  clauses = strsplit(failed, '; ');
   error('quaternion_mex_build:check', 'quaternion_mex_build: the built modules do not load: %s (%s)', ...
-        why, failed);
+        why, clauses{end});
 end
 if ~isempty(verdict) && ~strcmp(verdict{1}, '0') && isempty(regexp(failed, '^the check stopped: ', 'once'))
   error('quaternion_mex_build:check', ['quaternion_mex_build: the built modules'' results differ ' ...
