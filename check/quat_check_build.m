@@ -9,8 +9,24 @@ function quat_check_build()
 % digest the shipped modules' has (QUAT_MODULE_DIGESTS; a NaN counts as any
 % NaN, and no double may be off by the last bit), every documented product
 % and signum must be exact, and every refusal must come with the module's
-% message and no identifier. Prints each failure, then a last line that
+% message and no identifier. The functions are those QUAT_FUNCTIONS names.
+% Prints each failure (an error on the way, a module that does not load,
+% say, is one, with its own message), then a last line that
 % QUATERNION_MEX_BUILD reads; ends with an error when a check failed.
+failures = {};
+checks = 0;
+try
+  [failures, checks] = check_all();
+catch err
+  % Its message on one line (a module that does not load gives three).
+  failures{end + 1} = sprintf('the check stopped: %s', regexprep(strtrim(err.message), '\s*[\r\n]+\s*', '; '));
+  checks = checks + 1;
+end
+finish(failures, checks);
+end
+
+function [failures, checks] = check_all()
+% The checks, in order; the failures' words, and how many were made.
 folder = fullfile(pwd, 'out');
 addpath(folder);
 in_octave = quat_in_octave();
@@ -21,19 +37,21 @@ else
 end
 failures = {};
 checks = 0;
-names = {'quatmul', 'signum'};
-for n = 1:2
+names = quat_functions();
+for n = 1:numel(names)
   checks = checks + 1;
   if ~strcmp(which(names{n}), fullfile(folder, [names{n} '.' ext]))
     failures{end + 1} = sprintf('%s comes from %s, not from %s', names{n}, which(names{n}), folder);
   end
 end
 if ~isempty(failures)
-  finish(failures, checks);
   return;
 end
 
-% The random inputs, rich in special values, against the stored digests.
+% The random inputs, rich in special values, against the stored digests:
+% the table's columns hold quatmul's and signum's (quatrot's has its own,
+% below).
+table_names = {'quatmul', 'signum'};
 [random, products, signums] = quat_value_cases();
 table = quat_module_digests();
 if size(table, 1) ~= size(random, 1) || ~all(strcmp(table(:, 1), random(:, 1)))
@@ -48,15 +66,13 @@ for r = 1:min(size(table, 1), size(random, 1))
                                 label, inputs{:});
     continue;
   end
-  results = {quatmul(A, B), signum(A)};
-  shapes = {[size(A, 1), size(A, 2), 4], size(A)};
-  for f = 1:2
-    X = results{f};
+  for f = 1:numel(table_names)
+    [X, shape] = result_of(table_names{f}, A, B);
     checks = checks + 1;
-    if ~strcmp(class(X), class(A)) || ~isequal(size(X), shapes{f})
-      failures{end + 1} = sprintf('%s, %s: a %s %s result', names{f}, label, class(X), mat2str(size(X)));
+    if ~strcmp(class(X), class(A)) || ~isequal(size(X), shape)
+      failures{end + 1} = sprintf('%s, %s: a %s %s result', table_names{f}, label, class(X), mat2str(size(X)));
     elseif ~strcmp(quat_digest(X), table{r, 1 + f})
-      failures{end + 1} = sprintf('%s, %s: results differ from the shipped modules''', names{f}, label);
+      failures{end + 1} = sprintf('%s, %s: results differ from the shipped modules''', table_names{f}, label);
     end
   end
 end
@@ -118,7 +134,21 @@ for r = 1:size(refusals, 1)
                                 identifier, expected, refusals{r, 3});
   end
 end
-finish(failures, checks);
+end
+
+function [X, shape] = result_of(name, A, B)
+% The function NAME of the check's inputs A and B, and the size its result
+% must have: its column of the digest table.
+switch name
+  case 'quatmul'
+    X = quatmul(A, B);
+    shape = [size(A, 1), size(A, 2), 4];
+  case 'signum'
+    X = signum(A);
+    shape = size(A);
+  otherwise
+    error('quat_check_build: no check of %s''s results', name);
+end
 end
 
 function finish(failures, checks)

@@ -4,14 +4,15 @@
 ## own compiler and keeps them only if their results equal the shipped
 ## modules'; it prints one line saying what serves. Nothing here may fail
 ## the install: without a compiler, or with modules that differ, the M code
-## serves.
+## serves. Every way out, an interrupt included, goes back to the folder
+## pkg was in.
 function post_install (desc)
   here = pwd ();
+  back = onCleanup (@() cd (here));
   try
     cd (desc.dir);
     quaternion_mex_build ("install");
   catch err
-    printf ("quaternion-mex: quatmul and signum run as M code: %s\n", err.message);
+    printf ("quaternion-mex: the functions run as M code: %s\n", err.message);
   end_try_catch
-  cd (here);
 endfunction

@@ -9,14 +9,18 @@
 # - what serves is the M code, or the built modules whose every file
 #   matches the build's record (size and sha256), never a staged .part
 #   file;
-# - nothing of the build is left in TMPDIR or in the current folder, and
-#   the session that built has the current folder and the environment it
-#   had before (CXXFLAGS and QUAT_CHECK_MODULES set or unset as they were).
+# - nothing is made, changed or left in TMPDIR or in the current folder,
+#   nor a work folder of the build in the folder (but where a row expects
+#   one kept), and the session that built has the current folder and the
+#   environment it had before (CXXFLAGS and QUAT_CHECK_MODULES set or unset
+#   as they were).
 # A row adds one expectation of its own. in-tree: OCTAVE_CLI runs Octave in
 # a Debian tree (tests/chroot/run.sh), each command in mount and process
-# namespaces of its own: the rows that mount a file system (full-disk) or
-# name processes across sessions (kill) are left out. ROW...: only those
-# rows.
+# namespaces of its own: the rows, or parts of rows, that mount a file
+# system (full-disk, noexec), name processes across sessions (kill) or
+# start a PID namespace (concurrent's second part) are left out. Rows that
+# need a build to start from copy one made once (the fixture). ROW...: only
+# those rows.
 set -u
 folder=$(realpath "$1") octave=$2
 shift 2
@@ -26,7 +30,8 @@ if [[ ${1:-} == in-tree ]]; then
   shift
 fi
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
-all_rows=(space semicolon brackets cut full-disk interrupt kill reload uninstall rejected)
+all_rows=(paths links relative flags cut full-disk noexec interrupt kill reload concurrent windows uninstall
+          install-interrupt rejected read-only)
 rows=("${@:-${all_rows[@]}}")
 unset CXXFLAGS QUAT_CHECK_MODULES
 failures=0
@@ -38,15 +43,20 @@ fail() {
 # Under the build tree, which a tree's Octave sees at the same path.
 scratch=$(mktemp -d -p "$PWD" build-faults.XXXXXX)
 started=()
+outside=()  # links the links row makes in the system's temporary folder
 cleanup() {
   local pid
   for pid in "${started[@]}"; do
     kill -KILL "$pid" 2>/dev/null
   done
-  rm -rf "$scratch"
+  rm -rf "$scratch" "${outside[@]}"
 }
 trap cleanup EXIT
 options=(--norc --no-history --quiet --no-window-system)
+# The functions, from the one list of them.
+read -r -a functions < <(sed -n "s/^names = {\(.*\)};/\1/p" "$source_dir/check/quat_functions.m" | tr -d "',")
+# ... as the build's messages name them: "a and b", "a, b and c".
+function_words=$(printf '%s, ' "${functions[@]}" | sed 's/, $//; s/\(.*\), /\1 and /')
 
 # session DIR CODE: a new Octave session in DIR running CODE, with the
 # row's TMPDIR; its output and status.
@@ -67,7 +77,37 @@ new_row() {
   tmp=$rowdir/tmp
   here=$rowdir/here
   mkdir -p "$rowdir" "$tmp" "$here"
+  kept=()
   echo "== $row"
+}
+# open_row NAME [F]: a new row whose folder is F ($f; default
+# $rowdir/quaternion-mex), a copy of the folder without its CPU folders
+# (built: of the fixture's built folder); TMPDIR's listing kept.
+open_row() {
+  new_row "$1"
+  tmp_before=$(listing "$tmp")
+  f=${2:-$rowdir/quaternion-mex}
+  if [[ ${3:-} == built ]]; then
+    fixture
+    mkdir -p "$(dirname "$f")"
+    cp -a "$fixture_folder" "$f"
+  else
+    copy_of "$f"
+  fi
+}
+# fixture: one build of a copy of the folder, made once for every row that
+# starts from a build ($fixture_folder; its modules' sha256 in
+# $fixture_sums).
+fixture_folder=
+fixture() {
+  [[ -z $fixture_folder ]] || return 0
+  local said
+  fixture_folder=$scratch/fixture/quaternion-mex
+  copy_of "$fixture_folder"
+  said=$(cd "$scratch" && TMPDIR=$scratch timeout 300 "$octave" "${options[@]}" \
+           --eval "addpath ('$fixture_folder'); assert (quaternion_mex_build ())" 2>&1) ||
+    fail "the fixture's build: $said"
+  fixture_sums=$(cd "$(built_of "$fixture_folder")" && sha256sum quatmul.mex signum.mex)
 }
 # copy_of PATH: a copy of the folder at PATH without its CPU folders.
 copy_of() {
@@ -98,13 +138,14 @@ faults() {
 }
 # build_session F [NAME=VALUE...]: quaternion_mex_build () (or the call
 # $build_call) in a new session that adds F, run in $here with NAME=VALUE in
-# its environment; its output in $said, printed, with "@@built OK" or
-# "@@error MESSAGE". Checks the session's folder and environment, and that
-# $here stays empty.
+# its environment (and TMPDIR $tmp, unset where $tmp is empty); its output
+# in $said, printed, with "@@built OK" or "@@error MESSAGE". Checks the
+# session's folder and environment, and that $here stays empty.
 build_session() {
-  local f=$1
+  local f=$1 temp=(TMPDIR="$tmp")
   shift
-  said=$(cd "$here" && env TMPDIR="$tmp" "$@" timeout 300 "$octave" "${options[@]}" --eval "
+  [[ -n $tmp ]] || temp=(-u TMPDIR)
+  said=$(cd "$here" && env "${temp[@]}" "$@" timeout 300 "$octave" "${options[@]}" --eval "
     $before_code
     addpath ('$f');
     try
@@ -132,7 +173,9 @@ check_record() {
     [[ $(stat -c %s "$b/$name") == "$size" ]] || fail "$b/$name has $(stat -c %s "$b/$name") bytes, the record $size"
     [[ $(sha256sum <"$b/$name" | cut -d' ' -f1) == "$sum" ]] || fail "$b/$name does not have the record's sha256"
   done <"$b/quat_built_modules.txt"
-  [[ $listed == *" quatmul.mex "* && $listed == *" signum.mex "* ]] || fail "the record names$listed: not both modules"
+  for name in "${functions[@]}"; do
+    [[ $listed == *" $name.mex "* ]] || fail "the record names$listed: not $name.mex"
+  done
 }
 
 # verify F EXPECT [LOAD]: a new session loads F (addpath, or the Octave
@@ -169,6 +212,10 @@ verify() {
   local staged
   staged=$(find "$f" -name '.*.part')
   [[ -z "$staged" ]] || fail "staged files left: $staged"
+  local work
+  work=$(cd "$f" && find . -maxdepth 1 -name '.quaternion-mex-build*' -printf '%P\n' | LC_ALL=C sort | tr '\n' ' ')
+  [[ "$work" == "$(printf '%s\n' "${kept[@]}" | LC_ALL=C sort | sed '/^$/d' | tr '\n' ' ')" ]] ||
+    fail "work folders or a lock in $f: '$work', expected '${kept[*]}'"
   [[ "$(listing "$tmp")" == "${tmp_before:-}" ]] || fail "TMPDIR changed: $(diff <(echo "${tmp_before:-}") <(listing "$tmp"))"
   [[ -z "$(ls -A "$here")" ]] || fail "files left in the current folder: $(ls -A "$here")"
   last_verify=$said
@@ -208,56 +255,127 @@ idle() { ! members "$1" | grep -qE '^(cc1plus|g\+\+|x86_64-linux-gn|as|ld|collec
 
 # --- the rows ---
 
-# TMPDIR with a space: builds and serves. The session had CXXFLAGS set: set
-# to the same again after.
-row_space() {
-  new_row space
-  tmp="$rowdir/temp folder"
-  mkdir -p "$tmp"
+# Folders whose paths hold what a shell or a glob reads (a space, ';', [ ],
+# a quote, '$', a backquote, a backslash), with TMPDIR holding ';touch
+# FILE;': each builds and serves, with not a warning, and FILE is never
+# made. The first with CXXFLAGS set in the session: set to the same again
+# after.
+row_paths() {
+  new_row paths
+  local injected=$rowdir/injected name said
+  local names=("a folder" "t;touch $injected;" "v[2]" 'q"uote' 'd$HOME' 'b`touch '"$injected"'`' 'back\slash')
+  for name in "${names[@]}"; do
+    echo "-- $name"
+    tmp="$rowdir/temp;touch $injected;"
+    mkdir -p "$tmp"
+    open_row paths "$rowdir/$name/quaternion-mex"
+    tmp="$rowdir/temp;touch $injected;"
+    tmp_before=$(listing "$tmp")
+    if [[ $name == "a folder" ]]; then
+      build_session "$f" CXXFLAGS='-O1 -g0'
+    else
+      build_session "$f"
+    fi
+    built_ok "$said"
+    grep -qi 'warning' <<<"$said" && fail "warnings in the build's output"
+    [[ ! -e "$injected" ]] && [[ -z "$(find "$scratch" -name injected)" ]] || fail "a command in a path ran: $injected made"
+    verify "$f" built
+  done
+}
+
+# Links named as leftovers of a build: in TMPDIR (where 1.2.1 worked) and
+# in the folder (a work folder's name, the lock's, and in a work folder
+# whose owner is gone), each pointing at a folder of the user's, with
+# TMPDIR set to a folder holding them and unset (the system's temporary
+# folder holding them): the build works, the links stay, and the linked
+# folder's files stay as they were, byte for byte.
+row_links() {
+  open_row links
+  local victim=$rowdir/mine said before link ns gone=$rowdir/quaternion-mex/.quaternion-mex-build-gone name
+  mkdir -p "$victim/sub"
+  echo "results" >"$victim/results.txt"
+  head -c 4096 /dev/urandom >"$victim/sub/data.bin"
+  before=$(cd "$victim" && find . -printf '%p %y %s\n' | LC_ALL=C sort && find . -type f -exec sha256sum {} + | LC_ALL=C sort)
+  for name in 999999-abc 1-abc "$$-abc"; do
+    ln -s "$victim" "$tmp/quaternion-mex-build-$name"
+  done
+  ln -s "$victim" "$f/.quaternion-mex-build-abc"
+  # A work folder whose owner is gone (as this shell sees it): removed,
+  # its links themselves and never what they point to.
+  ns=$(readlink /proc/self/ns/pid)
+  mkdir -p "$gone"
+  echo "$(hostname) $ns 999999" >"$gone/owner"
+  ln -s "$victim" "$gone/out"
+  ln -s "$victim/results.txt" "$gone/quatmul.cpp"
+  kept=(.quaternion-mex-build-abc)
+  # In a tree, the build's PID namespace is another one: kept.
+  ((in_tree)) && kept+=(.quaternion-mex-build-gone)
   tmp_before=$(listing "$tmp")
-  local f=$rowdir/quaternion-mex said
-  copy_of "$f"
-  build_session "$f" CXXFLAGS='-O1 -g0'
+  build_session "$f"
   built_ok "$said"
+  verify "$f" built
+  echo "-- TMPDIR unset, the system's temporary folder holding a link"
+  link=/tmp/quaternion-mex-build-999999-$(basename "$scratch")
+  outside+=("$link")
+  ln -s "$victim" "$link"
+  local saved_tmp=$tmp
+  tmp=
+  build_session "$f"
+  built_ok "$said"
+  tmp=$saved_tmp
+  verify "$f" built
+  [[ -L $link && -L "$f/.quaternion-mex-build-abc" ]] || fail "a link named as a leftover was removed"
+  [[ "$(cd "$victim" && find . -printf '%p %y %s\n' | LC_ALL=C sort && find . -type f -exec sha256sum {} + | LC_ALL=C sort)" == "$before" ]] ||
+    fail "the linked folder changed: $(cd "$victim" && find . -printf '%p %y %s\n')"
+}
+
+# The folder added by a relative name, and Octave started in the folder:
+# where the build says the modules serve, they serve in that very session.
+row_relative() {
+  open_row relative
+  local said code
+  code="ok = quaternion_mex_build (); printf ('@@built %d\n@@which %s\n', ok, which ('quatmul'));"
+  said=$(cd "$rowdir" && TMPDIR=$tmp timeout 300 "$octave" "${options[@]}" --eval "addpath ('quaternion-mex'); $code" 2>&1)
+  echo "$said"
+  built_ok "$said"
+  grep -q "^@@which $(built_of "$f")/quatmul.mex\$" <<<"$said" || fail "added by a relative name, the built modules do not serve: $said"
+  said=$(cd "$f" && TMPDIR=$tmp timeout 300 "$octave" "${options[@]}" --eval "$code" 2>&1)
+  echo "$said"
+  built_ok "$said"
+  grep -q "^@@which $(built_of "$f")/quatmul.mex\$" <<<"$said" || fail "started in the folder, the built modules do not serve: $said"
   verify "$f" built
 }
 
-# TMPDIR holding ';touch FILE;': builds, and FILE is never made.
-row_semicolon() {
-  new_row semicolon
-  local injected=$rowdir/injected
-  tmp="$rowdir/t;touch $injected;"
-  mkdir -p "$tmp"
-  tmp_before=$(listing "$tmp")
-  local f=$rowdir/quaternion-mex said
-  copy_of "$f"
-  build_session "$f"
+# Flags of the user's for mkoctfile exported, and OCTAVE_PATH naming the
+# folder (the check session would run its PKG_ADD): the build serves, its
+# module files the very bytes of a build without them.
+row_flags() {
+  open_row flags
+  local said
+  fixture
+  build_session "$f" CPPFLAGS='-O3 -march=native -ffast-math' LDFLAGS=-ffast-math XTRA_CXXFLAGS=-ffast-math \
+    ALL_CXXFLAGS=-ffast-math DL_LDFLAGS=-ffast-math OCT_LINK_OPTS=-ffast-math OCTAVE_PATH="$f"
   built_ok "$said"
-  [[ ! -e "$injected" ]] && [[ -z "$(find "$scratch" -name injected)" ]] || fail "a command in TMPDIR ran: $injected made"
   verify "$f" built
-}
-
-# A folder named v[2]: builds, with not a warning.
-row_brackets() {
-  new_row brackets
-  tmp_before=$(listing "$tmp")
-  local f="$rowdir/v[2]" said
-  copy_of "$f"
-  build_session "$f"
-  built_ok "$said"
-  grep -qi 'warning' <<<"$said" && fail "warnings in the build's output"
-  verify "$f" built
+  # Byte for byte; where Octave's link embeds the work folder's path (11's
+  # compiles a file there with debug information), the files without
+  # their symbols, debug information and build id.
+  [[ "$(cd "$(built_of "$f")" && sha256sum quatmul.mex signum.mex)" == "$fixture_sums" ]] && return
+  local name
+  for name in "${functions[@]}"; do
+    strip --strip-all -R .note.gnu.build-id -o "$rowdir/$name.fixture" "$(built_of "$fixture_folder")/$name.mex"
+    strip --strip-all -R .note.gnu.build-id -o "$rowdir/$name.flags" "$(built_of "$f")/$name.mex"
+    cmp -s "$rowdir/$name.fixture" "$rowdir/$name.flags" ||
+      fail "$name built with the user's flags is not what a build without them makes"
+  done
+  echo "the modules equal a default build's but for their symbols, debug information and build id"
 }
 
 # A built module cut short: the next session does not crash, the M code
 # serves and says why; quaternion_mex_build mends it.
 row_cut() {
-  new_row cut
-  tmp_before=$(listing "$tmp")
-  local f=$rowdir/quaternion-mex said served
-  copy_of "$f"
-  build_session "$f"
-  built_ok "$said"
+  open_row cut "$scratch/cut/quaternion-mex" built
+  local said served
   served=$(serving "$f")
   [[ $served == *.mex && -f $served ]] || { fail "no built signum serves after the build: '$served'"; return; }
   truncate -s 16384 "$served"
@@ -287,7 +405,6 @@ full_disk_inside() {
   exit "$failures"
 }
 row_full_disk() {
-  new_row full-disk
   if ((in_tree)); then
     echo "skipped: mounts"
     return
@@ -296,30 +413,38 @@ row_full_disk() {
     echo "skipped: mounting a tmpfs in a mount namespace needs root"
     return
   fi
-  tmp_before=$(listing "$tmp")
-  local f=$rowdir/quaternion-mex fresh=$rowdir/fresh/quaternion-mex b before room status
-  copy_of "$f"
+  open_row full-disk "$scratch/full-disk/quaternion-mex" built
+  local fresh=$rowdir/fresh/quaternion-mex b before room status
   copy_of "$fresh"
-  build_session "$f"
-  built_ok "$said"
   b=$(dirname "$(serving "$f")")
   [[ -f $b/quatmul.mex && -f $b/signum.mex ]] || { fail "no built modules serve after the build"; return; }
   before=$(cd "$b" && sha256sum quatmul.mex signum.mex)
-  # quatmul.mex in whole pages, half of signum.mex.
-  room=$((($(stat -c %s "$b/quatmul.mex") + 4095) / 4096 * 4096 + $(stat -c %s "$b/signum.mex") / 2))
+  # What a build's work folder holds while it checks (measured in a copy),
+  # then quatmul.mex in whole pages and half of signum.mex: the disk fills
+  # while the checked files are staged.
+  local probe=$rowdir/probe/quaternion-mex pgid work
+  copy_of "$probe"
+  (cd "$here" && TMPDIR=$tmp exec setsid "$octave" "${options[@]}" --eval "addpath ('$probe'); quaternion_mex_build ()" \
+     >"$rowdir/probe.out" 2>&1) &
+  pgid=$!
+  started+=("$pgid")
+  await checking "$pgid" 120 || fail "never saw the probe's build checking: $(cat "$rowdir/probe.out")"
+  work=$(du -sB1 "$probe"/.quaternion-mex-build-* | awk '{ s += $1 } END { print s }')
+  wait "$pgid"
+  room=$((work + ($(stat -c %s "$b/quatmul.mex") + 4095) / 4096 * 4096 + $(stat -c %s "$b/signum.mex") / 2))
   cp -a "$f" "$rowdir/saved"
   cp -a "$fresh" "$rowdir/saved-fresh"
   export -f full_disk_inside serving build_session build_failed verify check_record session faults fail built_of listing
   # shellcheck disable=SC2090
   export folder octave tmp here row host_api tmp_before before_code after_code
-  export options_line="${options[*]}"
+  export options_line="${options[*]}" functions_line="${functions[*]}"
   for with in "a build before" "none before"; do
     echo "-- with $with"
     if [[ $with == "a build before" ]]; then
-      unshare --mount bash -c 'options=($options_line); session_env=(); full_disk_inside "$@"' _ \
+      unshare --mount bash -c 'options=($options_line); functions=($functions_line); kept=(); session_env=(); full_disk_inside "$@"' _ \
         "$f" "$rowdir/saved" "$room" built "$b" "$before"
     else
-      unshare --mount bash -c 'options=($options_line); session_env=(); full_disk_inside "$@"' _ \
+      unshare --mount bash -c 'options=($options_line); functions=($functions_line); kept=(); session_env=(); full_disk_inside "$@"' _ \
         "$fresh" "$rowdir/saved-fresh" "$room" m
     fi
     status=$?
@@ -327,14 +452,144 @@ row_full_disk() {
   done
 }
 
+# File systems mounted noexec (a tmpfs in a mount namespace of its own): as
+# TMPDIR, the build serves; as the folder, the build fails saying that the
+# folder is on a file system that does not run code (at install too, and
+# recorded), and the M code serves.
+noexec_inside() {
+  local f=$1 saved=$2 which=$3
+  failures=0
+  if [[ $which == tmp ]]; then
+    mount -t tmpfs -o noexec,size=16m tmpfs "$tmp" || { fail "cannot mount a tmpfs over $tmp"; exit 1; }
+    tmp_before=$(listing "$tmp")
+    build_session "$f"
+    built_ok "$said"
+    verify "$f" built
+  else
+    mount -t tmpfs -o noexec,size=64m tmpfs "$f" || { fail "cannot mount a tmpfs over $f"; exit 1; }
+    cp -a "$saved/." "$f/"
+    build_session "$f"
+    build_failed "$said"
+    grep -q 'the folder is on a file system that does not run code' <<<"$said" ||
+      fail "the build in a noexec folder does not say so: $said"
+    build_call="quaternion_mex_build ('install')" build_session "$f"
+    grep -q 'run as M code in .*: .*the folder is on a file system that does not run code' <<<"$said" ||
+      fail "the install's line in a noexec folder does not say so: $said"
+    grep -qs 'does not run code' "$(built_of "$f")/quat_build_failed.txt" ||
+      fail "the install's failure in a noexec folder is not recorded"
+    verify "$f" m
+  fi
+  exit "$failures"
+}
+row_noexec() {
+  if ((in_tree)); then
+    new_row noexec
+    echo "skipped: mounts"
+    return
+  fi
+  if ((EUID != 0)); then
+    new_row noexec
+    echo "skipped: mounting a tmpfs in a mount namespace needs root"
+    return
+  fi
+  local which status
+  for which in tmp folder; do
+    open_row noexec "$scratch/noexec-$which/quaternion-mex"
+    echo "-- noexec $which"
+    cp -a "$f" "$rowdir/saved-$which"
+    export -f noexec_inside build_session built_ok build_failed verify check_record session faults fail built_of listing
+    # shellcheck disable=SC2090
+    export folder octave tmp here row host_api before_code after_code
+    export options_line="${options[*]}" functions_line="${functions[*]}"
+    unshare --mount bash -c 'options=($options_line); functions=($functions_line); kept=(); session_env=(); noexec_inside "$@"' _ \
+      "$f" "$rowdir/saved-$which" "$which"
+    status=$?
+    failures=$((failures + status))
+  done
+}
+
+# Builds of one folder at once: two sessions started together, ten times
+# over, and a build in a PID namespace of its own (unshare) during
+# another's: never a failure, and one complete recorded build at the end.
+row_concurrent() {
+  open_row concurrent
+  local i said out=$rowdir/builds waits=0
+  concurrent_build() { build_session "$@"; built_ok "$said"; }
+  for i in $(seq 10); do
+    concurrent_build "$f" >"$out.1" 2>&1 &
+    local one=$!
+    concurrent_build "$f" >"$out.2" 2>&1 &
+    local two=$!
+    wait "$one" "$two"
+    cat "$out.1" "$out.2" | grep '^FAIL' | while read -r line; do echo "$line (round $i)"; done
+    failures=$((failures + $(cat "$out.1" "$out.2" | grep -c '^FAIL')))
+    waits=$((waits + $(cat "$out.1" "$out.2" | grep -c 'waiting for another build')))
+  done
+  echo "10 rounds of two builds: $waits waited for the other's placement"
+  check_record "$(built_of "$f")"
+  verify "$f" built
+  if ((in_tree)); then
+    echo "skipped: a PID namespace of its own (each command in the tree has one)"
+    return
+  fi
+  echo "-- a build in a PID namespace of its own during another"
+  concurrent_build "$f" >"$out.1" 2>&1 &
+  local one=$!
+  await compiling_anywhere "$f" 60 || true
+  said=$(cd "$here" && TMPDIR=$tmp unshare --pid --fork --mount-proc timeout 300 "$octave" "${options[@]}" --eval "
+    addpath ('$f'); printf ('@@built %d\n', quaternion_mex_build ());" 2>&1)
+  echo "$said"
+  built_ok "$said"
+  wait "$one"
+  grep '^FAIL' "$out.1" && failures=$((failures + $(grep -c '^FAIL' "$out.1")))
+  verify "$f" built
+}
+# compiling_anywhere F: a compiler runs in a work folder of F.
+compiling_anywhere() { pgrep -f "cc1plus.*" >/dev/null && ls -d "$1"/.quaternion-mex-build-* >/dev/null 2>&1; }
+
+# The placement as on Windows, whose rename never replaces a file: the
+# build's own Octave host with a rename that refuses an existing target
+# (a copy of the folder whose private/quat_build_octave.m wraps the
+# shipped one): a first build, then a second over it, which moves each
+# file in place aside first; both serve, nothing moved aside is left.
+row_windows() {
+  open_row windows
+  local said private=$rowdir/quaternion-mex/private
+  sed '1s/^function host = quat_build_octave(/function host = quat_build_octave_shipped(/' \
+    "$private/quat_build_octave.m" >"$private/quat_build_octave_shipped.m"
+  cat >"$private/quat_build_octave.m" <<'ADAPTER'
+function host = quat_build_octave(folder, config)
+% The shipped host, renaming as Windows does: never over a file.
+host = quat_build_octave_shipped(folder, config);
+host.aside_first = true;
+host.rename = @rename_new;
+end
+
+function ok = rename_new(from, to)
+[~, err] = lstat(to);
+ok = err ~= 0 && rename(from, to) == 0;
+if (ok && ! isempty(strfind(to, [filesep() 'aside' filesep()])))
+  printf('@@aside %s\n', to);
+end
+end
+ADAPTER
+  build_session "$f"
+  built_ok "$said"
+  grep -q '^@@aside' <<<"$said" && fail "the first build moved files aside"
+  verify "$f" built
+  build_session "$f"
+  built_ok "$said"
+  [[ $(grep -c '^@@aside' <<<"$said") -ge $((${#functions[@]} + 1)) ]] ||
+    fail "the second build did not move the files in place aside first"
+  verify "$f" built
+}
+
 # Ctrl-C in an interactive session, once while compiling, once while
 # checking: the session's current folder, environment and quatmul as
 # before, no work folder left.
 row_interrupt() {
-  new_row interrupt
-  tmp_before=$(listing "$tmp")
-  local f=$rowdir/quaternion-mex out=$rowdir/out feed pgid phase n=0 said
-  copy_of "$f"
+  open_row interrupt
+  local out=$rowdir/out feed pgid phase n=0 said
   mkfifo "$rowdir/in"
   (cd "$here" && TMPDIR=$tmp exec setsid "$octave" "${options[@]}" --interactive --no-line-editing \
      <"$rowdir/in" >"$out" 2>&1) &
@@ -368,6 +623,8 @@ row_interrupt() {
     await_mark || return
     faults "$(sed -n "/^@@mark$((n - 1))\$/,/^@@mark$n\$/p" "$out")" "while $phase"
     [[ "$(listing "$tmp")" == "$tmp_before" ]] || fail "interrupted while $phase, TMPDIR holds: $(listing "$tmp")"
+    [[ -z "$(cd "$f" && find . -maxdepth 1 -name '.quaternion-mex-build*')" ]] ||
+      fail "interrupted while $phase, $f holds $(cd "$f" && find . -maxdepth 1 -name '.quaternion-mex-build*')"
     echo "interrupted while $phase"
   done
   send "exit"
@@ -379,15 +636,17 @@ row_interrupt() {
 }
 
 # SIGKILL during the build; the next build removes the work folder it
-# left, and never a live process's or an oct-XXXXXX folder.
+# left in the folder and breaks a lock whose owner is gone, and never
+# removes a live process's work folder, one of another PID namespace or an
+# oct-XXXXXX folder.
 row_kill() {
-  new_row kill
   if ((in_tree)); then
+    new_row kill
     echo "skipped: each command in the tree has process ids of its own"
     return
   fi
-  local f=$rowdir/quaternion-mex pgid live left said
-  copy_of "$f"
+  open_row kill
+  local pgid live left said ns
   (cd "$here" && TMPDIR=$tmp exec setsid "$octave" "${options[@]}" --eval "addpath ('$f'); quaternion_mex_build ()" \
      >"$rowdir/out" 2>&1) &
   pgid=$!
@@ -395,30 +654,35 @@ row_kill() {
   await compiling "$pgid" 120 || fail "never saw the build compiling: $(cat "$rowdir/out")"
   kill -KILL -- "-$pgid"
   wait "$pgid" 2>/dev/null
-  left=$(cd "$tmp" && ls -d "quaternion-mex-build-$pgid-"* 2>/dev/null)
-  [[ -n "$left" ]] || fail "the killed build left no work folder quaternion-mex-build-$pgid-... to sweep: $(ls -A "$tmp")"
+  left=$(cd "$f" && grep -l " $pgid\$" .quaternion-mex-build-*/owner 2>/dev/null)
+  [[ -n "$left" ]] || fail "the killed build left no work folder owned by $pgid to remove: $(ls -A "$f")"
   sleep 600 &
   live=$!
   started+=("$live")
-  mkdir -p "$tmp/quaternion-mex-build-$live-kept/out" "$tmp/oct-Xq3zT1"
-  echo kept >"$tmp/quaternion-mex-build-$live-kept/out/file"
+  ns=$(readlink /proc/self/ns/pid)
+  mkdir -p "$f/.quaternion-mex-build-live/out" "$f/.quaternion-mex-build-elsewhere" "$tmp/oct-Xq3zT1"
+  echo "$(hostname) $ns $live" >"$f/.quaternion-mex-build-live/owner"
+  echo "$(hostname) pid:[1] 999999" >"$f/.quaternion-mex-build-elsewhere/owner"
+  # A lock left by a build killed while placing: broken, not waited for.
+  mkdir "$f/.quaternion-mex-build.lock"
+  echo "$(hostname) $ns 999999" >"$f/.quaternion-mex-build.lock/owner"
+  echo kept >"$f/.quaternion-mex-build-live/out/file"
   echo kept >"$tmp/oct-Xq3zT1/post_install.m"
-  tmp_before=$(listing "$tmp" | grep -v "quaternion-mex-build-$pgid-")
+  kept=(.quaternion-mex-build-live .quaternion-mex-build-elsewhere)
+  tmp_before=$(listing "$tmp")
   build_session "$f"
   built_ok "$said"
   verify "$f" built
+  [[ -f "$f/.quaternion-mex-build-live/out/file" ]] || fail "the live build's work folder lost its files"
+  grep -q 'waiting for another build' <<<"$said" && fail "the build waited for a lock whose owner is gone"
   kill "$live"
 }
 
 # A rebuild while another session loops on clear functions and quatmul:
 # not one error, nor a wrong result; the count of calls shown.
 row_reload() {
-  new_row reload
-  tmp_before=$(listing "$tmp")
-  local f=$rowdir/quaternion-mex said loop stop=$rowdir/stop
-  copy_of "$f"
-  build_session "$f"
-  built_ok "$said"
+  open_row reload "$scratch/reload/quaternion-mex" built
+  local said loop stop=$rowdir/stop
   session "$here" "
     addpath ('$f');
     a = reshape ([1 2 3 4], 1, 1, 4); b = reshape ([5 6 7 8], 1, 1, 4); want = reshape ([-60 12 30 24], 1, 1, 4);
@@ -456,19 +720,37 @@ row_reload() {
 
 # pkg uninstall of the loaded package whose modules were built at install,
 # once built and serving, once rejected (CXX=/bin/false): not a warning.
+# make_package: the Octave package in $rowdir/quaternion-mex.tar.gz without
+# its CPU folders: the release's (QUAT_RELEASE_PACKAGE, made by
+# release/pack.sh), or where it was not made one made here the same way
+# (version 0.0.1); $version its version; and a scratch HOME ($home) whose
+# file pkg's global list is ($list), so that the machine's is never read or
+# written.
+make_package() {
+  local package=$rowdir/package/quaternion-mex
+  if [[ -f ${QUAT_RELEASE_PACKAGE:-} ]]; then
+    mkdir -p "$rowdir/package"
+    tar -xzf "$QUAT_RELEASE_PACKAGE" -C "$rowdir/package"
+    find "$package/inst" -mindepth 1 -maxdepth 1 -type d ! -name private ! -name source -exec rm -rf {} +
+    version=$(sed -n 's/^Version: //p' "$package/DESCRIPTION")
+  else
+    echo "(the release's package is not made: packed here as release/pack.sh packs it)"
+    copy_of "$package/inst"
+    sed -e 's/@VERSION@/0.0.1/' -e 's/@DATE@/2026-01-01/' "$source_dir/release/DESCRIPTION.in" >"$package/DESCRIPTION"
+    cp "$source_dir/LICENSE" "$package/COPYING"
+    cp "$source_dir/release/INDEX" "$source_dir/compile/post_install.m" "$package/"
+    version=0.0.1
+  fi
+  (cd "$rowdir/package" && tar -czf ../quaternion-mex.tar.gz quaternion-mex)
+  home=$rowdir/home
+  mkdir -p "$home"
+  list="pkg ('global_list', '$home/global_list');"
+}
 row_uninstall() {
   new_row uninstall
   tmp_before=$(listing "$tmp")
-  local package=$rowdir/package/quaternion-mex home=$rowdir/home said dir case
-  copy_of "$package/inst"
-  sed -e 's/@VERSION@/0.0.1/' -e 's/@DATE@/2026-01-01/' "$source_dir/release/DESCRIPTION.in" >"$package/DESCRIPTION"
-  cp "$source_dir/LICENSE" "$package/COPYING"
-  cp "$source_dir/release/INDEX" "$source_dir/compile/post_install.m" "$package/"
-  (cd "$rowdir/package" && tar -czf ../quaternion-mex.tar.gz quaternion-mex)
-  mkdir -p "$home"
-  # pkg's global list a file of the scratch HOME, so that the machine's is
-  # never read or written.
-  local list="pkg ('global_list', '$home/global_list');"
+  local home list version said dir case
+  make_package
   for case in built rejected; do
     echo "-- $case"
     local prefix=(HOME="$home")
@@ -502,6 +784,105 @@ row_uninstall() {
   done
 }
 
+# Ctrl-C in an interactive session while pkg install builds: the session
+# is not left in the package's folder (post_install goes back; where it is
+# left in pkg's own unpack folder, that is pkg's), quatmul is not found
+# there through the current folder, and no work folder is left.
+row_install_interrupt() {
+  new_row install-interrupt
+  local home list version out=$rowdir/out feed pgid n=0 dir
+  make_package
+  mkfifo "$rowdir/in"
+  (cd "$here" && exec env -u XDG_CONFIG_HOME -u XDG_DATA_HOME HOME="$home" TMPDIR="$tmp" setsid "$octave" \
+     "${options[@]}" --interactive --no-line-editing <"$rowdir/in" >"$out" 2>&1) &
+  pgid=$!
+  started+=("$pgid")
+  exec {feed}>"$rowdir/in"
+  send() { printf '%s\n' "$1" >&"$feed"; }
+  await_mark() {
+    n=$((n + 1))
+    send "printf ('\n@@mark%d\n', $n); fflush (stdout);"
+    local wait=6000
+    until grep -q "^@@mark$n\$" "$out"; do
+      ((wait-- > 0)) || { fail "the interactive session did not answer: $(tail -5 "$out")"; return 1; }
+      sleep 0.02
+    done
+  }
+  send "more off; PS1 (''); PS2 (''); $list here0 = pwd ();"
+  await_mark || return
+  send "pkg install -local '$rowdir/quaternion-mex.tar.gz'"
+  if ! await compiling "$pgid" 120; then
+    fail "never saw pkg install compiling: $(tail -5 "$out")"
+  fi
+  kill -INT -- "-$pgid"
+  await idle "$pgid" 30 || fail "a compiler or check session runs on after the interrupt: $(members "$pgid")"
+  send "printf ('@@pwd %s\n', pwd ()); printf ('@@which %s\n', which ('quatmul'));"
+  await_mark || return
+  send "exit"
+  exec {feed}>&-
+  wait "$pgid"
+  echo "--- the interactive session:"
+  cat "$out"
+  dir=$(find "$home" -type d -name "quaternion-mex-$version" | head -1)
+  local at
+  at=$(sed -n 's/^@@pwd //p' "$out")
+  [[ -n $at ]] || fail "the session did not say where it is"
+  [[ -z $dir || ( $at != "$dir" && $at != "$dir"/* ) ]] || fail "the session is left in the package's folder $at"
+  [[ -z $dir || $(sed -n 's/^@@which //p' "$out") != "$dir"/* ]] || fail "quatmul found through the package's folder"
+  [[ -z $dir || -z "$(find "$dir" -maxdepth 1 -name '.quaternion-mex-build*')" ]] ||
+    fail "work folders left in $dir: $(find "$dir" -maxdepth 1 -name '.quaternion-mex-build*')"
+}
+
+# An install whose build failed (CXX=/bin/false), read-only and loaded by
+# another user: the failure is recorded with its reason in the built
+# folder, and the warning that user sees never says only to install again.
+row_read_only() {
+  new_row read-only
+  if ((EUID != 0)) || ! command -v setpriv >/dev/null; then
+    echo "skipped: another user takes root and setpriv"
+    return
+  fi
+  local home list version said dir note
+  make_package
+  said=$(cd "$here" && env -u XDG_CONFIG_HOME -u XDG_DATA_HOME TMPDIR="$tmp" HOME="$home" CXX=/bin/false timeout 300 \
+           "$octave" "${options[@]}" --eval "
+    $list
+    pkg install -local '$rowdir/quaternion-mex.tar.gz'
+    d = pkg ('list', 'quaternion-mex');
+    printf ('@@dir %s\n', d{1}.dir);" 2>&1) || fail "pkg install: $said"
+  echo "$said"
+  dir=$(sed -n 's/^@@dir //p' <<<"$said")
+  [[ -n $dir ]] || return
+  note=$(built_of "$dir")/quat_build_failed.txt
+  grep -qs 'building quatmul with /bin/false failed' "$note" || fail "the install's failure is not recorded in $note"
+  if ((in_tree)); then
+    echo "another user: skipped (a tree's root is root's alone)"
+    return
+  fi
+  chmod -R a-w "$dir"
+  chmod a+rx "$scratch" "$rowdir" "$home"
+  chmod -R a+rX "$home"
+  said=$(cd / && setpriv --reuid=65534 --regid=65534 --clear-groups env -u XDG_CONFIG_HOME -u XDG_DATA_HOME \
+           HOME=/nonexistent TMPDIR=/nonexistent timeout 300 "$octave" "${options[@]}" --eval "
+    addpath ('$dir');
+    r = quatmul (ones (1, 1, 4), ones (1, 1, 4));
+    printf ('@@serves %s\n', which ('quatmul'));" 2>&1) || fail "another user's session: $said"
+  echo "$said"
+  local text
+  text=$(tr -s ' \n' ' ' <<<"$said")
+  [[ $text == *"@@serves $dir/quatmul.m"* ]] || fail "not the M code for another user: $said"
+  # The advice, where the loader gives one for a reader who cannot write
+  # the folder.
+  if grep -q 'cannot write' "$dir/private/quat_load_bridge.m"; then
+    [[ $text != *"install"*"again"* || $text == *"zip"* || $text == *"pkg install"*"-local"* ]] ||
+      fail "the warning for a user who cannot write the install says only to install again: $said"
+  else
+    echo "the loader gives no advice of its own to a reader who cannot write the folder: not checked"
+  fi
+  chmod -R u+w "$dir"
+  chmod 700 "$scratch"
+}
+
 # A build rejected at install (quaternion_mex_build ('install'), as pkg
 # install runs it) with a compiler that contracts to fused multiply-adds,
 # and with one that fails: it raises no error, and the M code's warning in
@@ -516,7 +897,7 @@ row_rejected() {
     build_session "$f" CXX="$compiler"
     grep -q '^@@built 0$' <<<"$said" || fail "the install's build with $compiler: $(grep '^@@' <<<"$said")"
     # The reason: the first clause of what the install said.
-    reason=$(sed -n 's/^quaternion-mex: quatmul and signum run as M code in [^:]*: //p' <<<"$said" | sed 's/: .*//')
+    reason=$(sed -n "s/^quaternion-mex: $function_words run as M code in [^:]*: //p" <<<"$said" | sed 's/: .*//')
     verify "$f" m
     text=$(tr -s ' \n' ' ' <<<"$last_verify")
     [[ -n "$reason" && $text == *"$reason"* ]] ||

@@ -93,9 +93,10 @@ grep -qF "interfaces = {$(printf '"%s", ' $interfaces | sed 's/, $//')};" "$fold
 # One bridge and one loader for each interface INTERFACES names, and
 # nothing else in the CPU folder's private/; in the top folder's, the
 # function PKG_ADD calls, the M code's warning, the list of the functions,
-# the records' reader and what tells whether the folder runs code.
+# the records' reader, what tells whether the folder runs code, and the
+# build's configuration and hosts.
 top_private=$(cd "$folder/private" && find . -mindepth 1 -maxdepth 1 -printf '%P\n' | sort | tr '\n' ' ')
-expected_private="quat_folder_limits.m quat_functions.m quat_load_bridge.m quat_m_code_warning.m quat_read_record.m "
+expected_private="quat_build_config.m quat_build_matlab.m quat_build_octave.m quat_folder_limits.m quat_functions.m quat_load_bridge.m quat_m_code_warning.m quat_read_record.m "
 [[ "$top_private" == "$expected_private" ]] || fail "private/ holds '$top_private', expected '$expected_private'"
 cmp -s "$folder/private/quat_functions.m" "$(dirname "$0")/../../check/quat_functions.m" ||
   fail "private/quat_functions.m is not check/quat_functions.m"
