@@ -13,19 +13,15 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "lanes.h"
 #include "mex.h"
 
 namespace {
 
-template <class T, int Bytes>
-using Lanes __attribute__((vector_size(Bytes))) = T;
+using quat_lanes::Lanes;
+using quat_lanes::load;
 
-template <class V, class T>
-inline V load(const T *p) {
-  V v;
-  __builtin_memcpy(&v, p, sizeof v);
-  return v;
-}
+// lanes.h's store, or with STREAMING a non-temporal one for 32-byte vectors.
 template <class V, class T>
 inline void store(T *p, V v) {
 #ifdef STREAMING
@@ -39,7 +35,7 @@ inline void store(T *p, V v) {
     return;
   }
 #endif
-  __builtin_memcpy(p, &v, sizeof v);
+  quat_lanes::store(p, v);
 }
 
 // The bytes quatmul moves: K planes of a and of b in, 4 planes of c out.
@@ -115,9 +111,8 @@ __attribute__((target("avx2"))) std::ptrdiff_t copyAvx2(int K, const T *a, T *r,
   return end;
 }
 
-// Decided as the modules decide: by the compiler's CPU model, filled when
-// the file is loaded.
-bool cpuHasAvx2() { return __builtin_cpu_supports("avx2"); }
+// Decided as the modules decide (lanes.h).
+bool cpuHasAvx2() { return quat_lanes::hasAvx2(); }
 #endif
 
 // T is an unsigned integer of the element size: bytes are moved, not values.

@@ -5,12 +5,14 @@
 
 # The sources, each as it is named in source/: the modules, the bridge to
 # Octave's extents, our mex.h (beside them, so that #include "mex.h" takes
-# ours over the host's) and the CPU check it includes.
+# ours over the host's), the kernels' shared lanes and loop and the CPU
+# check it includes.
 set(QUAT_BUILD_SOURCES
   ${PROJECT_SOURCE_DIR}/quatmul/quatmul.cpp  quatmul.cpp
   ${PROJECT_SOURCE_DIR}/signum/signum.cpp    signum.cpp
   ${PROJECT_SOURCE_DIR}/host/octave/mx.cpp   mx.cpp
   ${PROJECT_SOURCE_DIR}/host/mex.h           mex.h
+  ${PROJECT_SOURCE_DIR}/host/lanes.h         lanes.h
   ${PROJECT_SOURCE_DIR}/host/x86_cpu.h       x86_cpu.h)
 # The modules' sources among them; the bridge (Octave only) is linked into
 # each module.
