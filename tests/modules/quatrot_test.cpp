@@ -1,7 +1,5 @@
 // quatrot through its built module file and the stand-in host, held to
-// quatmul's module file (the second on the command line): quatrot(Q, V) is
-// the vector part of quatmul(quatmul(X, (+0, W)), conj(X)), X and W the
-// inputs expanded to the result's shape.
+// quatmul's module file (the second on the command line): two_quatmuls.h.
 #include <cstdarg>
 #include <cstdio>
 #include <limits>
@@ -9,6 +7,7 @@
 
 #include "harness.h"
 #include "messages.h"
+#include "two_quatmuls.h"
 
 using harness::Array;
 using harness::call;
@@ -21,8 +20,6 @@ using namespace messages::quatrot;
 
 const mxClassID D = mxDOUBLE_CLASS, S = mxSINGLE_CLASS, I32 = mxINT32_CLASS;
 const mxComplexity R = mxREAL, C = mxCOMPLEX;
-
-MexFunction quatmul() { return harness::otherModule(0); }
 
 // A refusal's expected text: its format with the received sizes or classes.
 std::string text(const char *format, ...) {
@@ -203,48 +200,6 @@ TEST(QuatrotCalls, NoOutputRequestedStillFillsSlotZero) {
   EXPECT_TRUE(harness::sameElements<float>({2, -6, 4}, outcome.result.data<float>()));
 }
 
-// x expanded from M×N to rows×columns (each of M, N equal to its extent or
-// 1), plane by plane: repmat.
-template <class T>
-std::vector<T> expanded(const std::vector<T> &x, int M, int N, int planes, int rows, int columns) {
-  std::vector<T> out(size_t(rows) * columns * planes);
-  for (int k = 0; k < planes; ++k)
-    for (int n = 0; n < columns; ++n)
-      for (int m = 0; m < rows; ++m)
-        out[(size_t(k) * columns + n) * rows + m] =
-            x[(size_t(k) * N + (N == 1 ? 0 : n)) * M + (M == 1 ? 0 : m)];
-  return out;
-}
-
-// quatmul's module called on two rows×columns×K arrays.
-template <class T>
-std::vector<T> quatmulOf(const std::vector<T> &a, const std::vector<T> &b, int rows, int columns) {
-  Array A(classOf<T>(), {rows, columns, 4}), B(classOf<T>(), {rows, columns, 4});
-  A.set(a);
-  B.set(b);
-  const Outcome outcome = call(quatmul(), 1, {A.get(), B.get()});
-  EXPECT_FALSE(outcome.raised) << outcome.message;
-  return outcome.raised ? std::vector<T>() : outcome.result.values<T>();
-}
-
-// What quatrot must give for Q (M×N×4) and V (K×L×3), by the two-quatmul
-// idiom on their expanded copies: planes 2 to 4 of
-// quatmul(quatmul(X, cat(3, zeros, W)), X .* [1 -1 -1 -1]).
-template <class T>
-std::vector<T> twoQuatmuls(const std::vector<T> &q, const std::vector<T> &v, int M, int N, int K,
-                           int L, int rows, int columns) {
-  const size_t P = size_t(rows) * columns;
-  const std::vector<T> X = expanded(q, M, N, 4, rows, columns);
-  std::vector<T> pure(4 * P, T(0));
-  const std::vector<T> W = expanded(v, K, L, 3, rows, columns);
-  std::copy(W.begin(), W.end(), pure.begin() + P);
-  std::vector<T> conjugate = X;
-  for (size_t i = P; i < 4 * P; ++i) conjugate[i] = X[i] * T(-1);
-  const std::vector<T> product = quatmulOf(quatmulOf(X, pure, rows, columns), conjugate, rows, columns);
-  if (product.empty()) return {};
-  return std::vector<T>(product.begin() + P, product.end());
-}
-
 // Q and V of random data rich in special values, with their first two
 // extents in every way they expand (equal, or one of the two 1) to each
 // result size (rows and columns from sizes), at a data offset: quatrot's
@@ -264,7 +219,7 @@ void checkAgainstQuatmul(size_t offset, const std::vector<std::pair<int, int>> &
                      << (sizeof(T) == 8 ? " double" : " single") << ", data offset " << offset);
         const std::vector<T> q = harness::specialRichValues<T>(size_t(M) * N * 4, random);
         const std::vector<T> v = harness::specialRichValues<T>(size_t(K) * L * 3, random);
-        const std::vector<T> expected = twoQuatmuls(q, v, M, N, K, L, rows, columns);
+        const std::vector<T> expected = two_quatmuls::rotation(q, v, M, N, K, L, rows, columns);
         settings.dataOffset(offset);
         Array Q(classOf<T>(), {M, N, 4}), V(classOf<T>(), {K, L, 3});
         Q.set(q);
