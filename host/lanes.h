@@ -13,6 +13,11 @@
 #define QUAT_HOST_LANES_H
 
 #include <cstddef>
+#include <utility>
+
+#if defined(__x86_64__)
+#include <immintrin.h>  // which also declares the AVX builtins below to GCC
+#endif
 
 namespace quat_lanes {
 
@@ -32,16 +37,25 @@ inline void store(T *p, V v) {
   __builtin_memcpy(p, &v, sizeof v);
 }
 
-/* Every lane of V holding x, bit for bit (an addition to a zero vector
- * would turn -0 into +0). */
+/* Every lane of V holding *x, bit for bit (an addition to a zero vector
+ * would turn -0 into +0). GCC builds a 32-byte vector lane by lane in code of
+ * no particular target: there AVX's broadcast builtins, which (like the
+ * square roots in signum) are compiled where they are inlined, into the AVX2
+ * loop below. */
+template <class V, class T, std::size_t... Lane>
+inline V splat(const T *x, std::index_sequence<Lane...>) {
+  return V{((void)Lane, *x)...};
+}
 template <class V, class T>
-inline V splat(T x) {
+inline V splat(const T *x) {
   if constexpr (sizeof(V) == sizeof(T)) {
-    return x;
+    return *x;
   } else {
-    V v;
-    for (unsigned i = 0; i < sizeof v / sizeof x; ++i) v[i] = x;
-    return v;
+#if defined(__x86_64__) && !defined(__clang__)
+    if constexpr (sizeof(V) == 32 && sizeof(T) == 8) return __builtin_ia32_vbroadcastsd256(x);
+    if constexpr (sizeof(V) == 32 && sizeof(T) == 4) return __builtin_ia32_vbroadcastss256(x);
+#endif
+    return splat<V>(x, std::make_index_sequence<sizeof(V) / sizeof(T)>());
   }
 }
 
@@ -58,21 +72,43 @@ inline void quaternionMultiply(V a0, V a1, V a2, V a3, V b0, V b1, V b2, V b3, V
 
 /* step(p, V{}) for positions p = from, from + W, ... while W positions of
  * the lane type V (W = its lanes) fit before end; returns the first position
- * left over. */
+ * left over. The step is taken by value: a copy of its own, which no store
+ * of a result can be taken to change, so what it holds stays in registers. */
 template <class V, class T, class Step>
 __attribute__((always_inline)) inline std::ptrdiff_t stepFrom(std::ptrdiff_t from,
-                                                              std::ptrdiff_t end, Step &step) {
+                                                              std::ptrdiff_t end, Step step) {
   constexpr std::ptrdiff_t W = sizeof(V) / sizeof(T);
   std::ptrdiff_t p = from;
   for (; end - p >= W; p += W) step(p, V{});
   return p;
 }
 
+/* step(n, p, V{}) over the positions p = 0 to rows - 1 of each column n =
+ * 0 to columns - 1, column by column: in each, the 32-byte vectors first
+ * (Wide) or not, then 16-byte vectors, then single elements. */
+template <class T, bool Wide, class Step>
+__attribute__((always_inline)) inline void columnsFrom(std::ptrdiff_t rows, std::ptrdiff_t columns,
+                                                       Step step) {
+  for (std::ptrdiff_t n = 0; n < columns; ++n) {
+    const auto inColumn = [&step, n](std::ptrdiff_t p, auto lanes)
+                              __attribute__((always_inline)) { step(n, p, lanes); };
+    std::ptrdiff_t p = 0;
+    if constexpr (Wide) p = stepFrom<Lanes<T, 32>, T>(p, rows, inColumn);
+    p = stepFrom<Lanes<T, 16>, T>(p, rows, inColumn);
+    stepFrom<T, T>(p, rows, inColumn);
+  }
+}
+
 #if defined(__x86_64__)
-/* The same loop compiled for AVX2, run only where hasAvx2() says so. */
+/* The same loops compiled for AVX2, run only where hasAvx2() says so. */
 template <class T, class Step>
-__attribute__((target("avx2"))) std::ptrdiff_t stepAvx2(std::ptrdiff_t end, Step &step) {
+__attribute__((target("avx2"))) std::ptrdiff_t stepAvx2(std::ptrdiff_t end, Step step) {
   return stepFrom<Lanes<T, 32>, T>(0, end, step);
+}
+template <class T, class Step>
+__attribute__((target("avx2"))) void columnsAvx2(std::ptrdiff_t rows, std::ptrdiff_t columns,
+                                                 Step step) {
+  columnsFrom<T, true>(rows, columns, step);
 }
 #endif
 
@@ -114,6 +150,23 @@ __attribute__((always_inline)) inline void forEachPosition(std::ptrdiff_t P, Ste
 #endif
   p = stepFrom<Lanes<T, 16>, T>(p, P, step);
   stepFrom<T, T>(p, P, step);
+}
+
+/* The same for an array of columns × rows positions taken column by column,
+ * step(n, p, V{}) at row p of column n: all of them in one function of the
+ * widest vectors the CPU and the system run, each column in those first,
+ * then in narrower ones, then in single elements. */
+template <class T, class Step>
+__attribute__((always_inline)) inline void forEachPositionOfColumns(std::ptrdiff_t rows,
+                                                                    std::ptrdiff_t columns,
+                                                                    Step step) {
+#if defined(__x86_64__) && !defined(SSE2_ONLY)
+  if (hasAvx2()) {
+    columnsAvx2<T>(rows, columns, step);
+    return;
+  }
+#endif
+  columnsFrom<T, false>(rows, columns, step);
 }
 
 }  // namespace quat_lanes

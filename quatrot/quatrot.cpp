@@ -183,41 +183,49 @@ inline V at(const T *plane, std::ptrdiff_t p) {
   if constexpr (Step)
     return load<V>(plane + p);
   else
-    return splat<V>(*plane);
+    return splat<V>(plane);
 }
 
-// count positions of R from r on, their quaternions from q and vectors from
-// v, each read position by position (QStep, VStep) or the same for every
-// position; PQ, PV and PR are the three arrays' plane sizes.
+// columns runs of rows positions of R, run n from r + n·rows on; its
+// quaternions from q + n·qColumn and its vectors from v + n·vColumn (0: the
+// same column for every run), each read position by position (QStep, VStep)
+// or the same for every position; PQ, PV and PR are the three arrays' plane
+// sizes.
 template <bool QStep, bool VStep, class T>
-void rotateRun(const T *q, std::ptrdiff_t PQ, const T *v, std::ptrdiff_t PV, T *r,
-               std::ptrdiff_t PR, std::ptrdiff_t count) {
-  forEachPosition<T>(count, [=](std::ptrdiff_t p, auto lanes) __attribute__((always_inline)) {
-    using V = decltype(lanes);
-    const V x0 = at<QStep, V>(q, p), x1 = at<QStep, V>(q + PQ, p), x2 = at<QStep, V>(q + 2 * PQ, p),
-            x3 = at<QStep, V>(q + 3 * PQ, p);
-    const V w1 = at<VStep, V>(v, p), w2 = at<VStep, V>(v + PV, p), w3 = at<VStep, V>(v + 2 * PV, p);
-    // X·(+0, W), then times X̄; the scalar part of the second is dropped.
-    V a0, a1, a2, a3, c0, c1, c2, c3;
-    quaternionMultiply(x0, x1, x2, x3, V{}, w1, w2, w3, &a0, &a1, &a2, &a3);
-    quaternionMultiply(a0, a1, a2, a3, x0, -x1, -x2, -x3, &c0, &c1, &c2, &c3);
-    store(r + p, c1);
-    store(r + p + PR, c2);
-    store(r + p + 2 * PR, c3);
-  });
+void rotateRuns(const T *q, std::ptrdiff_t qColumn, std::ptrdiff_t PQ, const T *v,
+                std::ptrdiff_t vColumn, std::ptrdiff_t PV, T *r, std::ptrdiff_t PR,
+                std::ptrdiff_t rows, std::ptrdiff_t columns) {
+  forEachPositionOfColumns<T>(
+      rows, columns, [=](std::ptrdiff_t n, std::ptrdiff_t p, auto lanes) __attribute__((always_inline)) {
+        using V = decltype(lanes);
+        const T *x = q + n * qColumn, *w = v + n * vColumn;
+        T *c = r + n * rows;
+        const V x0 = at<QStep, V>(x, p), x1 = at<QStep, V>(x + PQ, p),
+                x2 = at<QStep, V>(x + 2 * PQ, p), x3 = at<QStep, V>(x + 3 * PQ, p);
+        const V w1 = at<VStep, V>(w, p), w2 = at<VStep, V>(w + PV, p),
+                w3 = at<VStep, V>(w + 2 * PV, p);
+        // X·(+0, W), then times X̄; the scalar part of the second is dropped.
+        V a0, a1, a2, a3, c0, c1, c2, c3;
+        quaternionMultiply(x0, x1, x2, x3, V{}, w1, w2, w3, &a0, &a1, &a2, &a3);
+        quaternionMultiply(a0, a1, a2, a3, x0, -x1, -x2, -x3, &c0, &c1, &c2, &c3);
+        store(c + p, c1);
+        store(c + p + PR, c2);
+        store(c + p + 2 * PR, c3);
+      });
 }
 
 template <class T>
-void rotatePositions(bool qStep, bool vStep, const T *q, std::ptrdiff_t PQ, const T *v,
-                     std::ptrdiff_t PV, T *r, std::ptrdiff_t PR, std::ptrdiff_t count) {
+void rotateRuns(bool qStep, bool vStep, const T *q, std::ptrdiff_t qColumn, std::ptrdiff_t PQ,
+                const T *v, std::ptrdiff_t vColumn, std::ptrdiff_t PV, T *r, std::ptrdiff_t PR,
+                std::ptrdiff_t rows, std::ptrdiff_t columns) {
   if (qStep && vStep)
-    rotateRun<true, true>(q, PQ, v, PV, r, PR, count);
+    rotateRuns<true, true>(q, qColumn, PQ, v, vColumn, PV, r, PR, rows, columns);
   else if (qStep)
-    rotateRun<true, false>(q, PQ, v, PV, r, PR, count);
+    rotateRuns<true, false>(q, qColumn, PQ, v, vColumn, PV, r, PR, rows, columns);
   else if (vStep)
-    rotateRun<false, true>(q, PQ, v, PV, r, PR, count);
+    rotateRuns<false, true>(q, qColumn, PQ, v, vColumn, PV, r, PR, rows, columns);
   else
-    rotateRun<false, false>(q, PQ, v, PV, r, PR, count);
+    rotateRuns<false, false>(q, qColumn, PQ, v, vColumn, PV, r, PR, rows, columns);
 }
 
 // Every position of R, offsets and plane sizes in 64 bits so that results
@@ -231,13 +239,11 @@ void rotateColumns(const T *q, const T *v, T *r, int M, int N, int K, int L, int
   const ptrdiff_t PQ = ptrdiff_t(M) * N, PV = ptrdiff_t(K) * L, PR = ptrdiff_t(rows) * columns;
   if (PR == 0) return;
   const bool qWhole = M == rows && N == columns, vWhole = K == rows && L == columns;
-  if ((qWhole || PQ == 1) && (vWhole || PV == 1)) {
-    rotatePositions(qWhole, vWhole, q, PQ, v, PV, r, PR, PR);
-    return;
-  }
-  for (ptrdiff_t n = 0; n < columns; ++n)
-    rotatePositions(M != 1, K != 1, q + (N == 1 ? 0 : n * M), PQ, v + (L == 1 ? 0 : n * K), PV,
-              r + n * rows, PR, ptrdiff_t(rows));
+  if ((qWhole || PQ == 1) && (vWhole || PV == 1))
+    rotateRuns(qWhole, vWhole, q, 0, PQ, v, 0, PV, r, PR, PR, 1);
+  else
+    rotateRuns(M != 1, K != 1, q, N == 1 ? 0 : M, PQ, v, L == 1 ? 0 : K, PV, r, PR,
+               ptrdiff_t(rows), ptrdiff_t(columns));
 }
 
 }  // namespace
