@@ -62,6 +62,13 @@ class Array {
   std::vector<T> values() const {
     return std::vector<T>(data<T>(), data<T>() + count());
   }
+  // Whether the data are these values byte for byte (an input left as it
+  // was given).
+  template <class T>
+  bool holds(const std::vector<T> &values) const {
+    return values.size() == count() &&
+           (values.empty() || std::memcmp(data<T>(), values.data(), values.size() * sizeof(T)) == 0);
+  }
   template <class T>
   void set(const std::vector<T> &values) const {
     ASSERT_EQ(values.size(), count());

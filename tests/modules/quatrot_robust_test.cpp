@@ -69,7 +69,7 @@ void checkPastTheBound(int rows, int columns, bool expandV) {
   for (size_t j = 0; j < E; ++j)
     for (int k = 0; k < 3; ++k) actual[j + k * E] = r[j + k * P];
   EXPECT_TRUE(harness::sameElements(expected, actual.data()));
-  EXPECT_EQ(std::memcmp(Q.data<T>(), q.data(), q.size() * sizeof(T)), 0) << "Q changed";
+  EXPECT_TRUE(Q.holds(q)) << "Q changed";
 }
 
 // One quaternion over an aliased grid, and rows of quaternions over a row
@@ -109,8 +109,7 @@ std::string oneCall(std::mt19937_64 &random) {
   const std::vector<T> expected = two_quatmuls::rotation(q, v, M, N, K, L, rows, columns);
   const auto same = harness::sameElements(expected, outcome.result.data<T>());
   if (!same) return shape.str() + same.message();
-  if (std::memcmp(Q.data<T>(), q.data(), q.size() * sizeof(T)) != 0 ||
-      std::memcmp(V.data<T>(), v.data(), v.size() * sizeof(T)) != 0)
+  if (!Q.holds(q) || !V.holds(v))
     return shape.str() + "an input changed";
   return "";
 }

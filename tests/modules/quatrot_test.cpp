@@ -229,8 +229,8 @@ void checkAgainstQuatmul(size_t offset, const std::vector<std::pair<int, int>> &
         ASSERT_FALSE(outcome.raised) << outcome.message;
         ASSERT_EQ(outcome.result.extents(), (std::vector<int>{rows, columns, 3}));
         EXPECT_TRUE(harness::sameElements(expected, outcome.result.data<T>()));
-        EXPECT_EQ(std::memcmp(Q.data<T>(), q.data(), q.size() * sizeof(T)), 0) << "Q changed";
-        EXPECT_EQ(std::memcmp(V.data<T>(), v.data(), v.size() * sizeof(T)), 0) << "V changed";
+        EXPECT_TRUE(Q.holds(q)) << "Q changed";
+        EXPECT_TRUE(V.holds(v)) << "V changed";
       }
   }
 }
