@@ -105,12 +105,12 @@ std::string oneCall(std::mt19937_64 &random) {
     return "";
   }
   if (outcome.raised) return shape.str() + "raised " + outcome.message;
-  if (outcome.result.extents() != std::vector<int>{rows, columns, 3}) return shape.str() + "extents";
+  if (outcome.result.extents() != std::vector<int>{rows, columns, 3})
+    return shape.str() + "extents";
   const std::vector<T> expected = two_quatmuls::rotation(q, v, M, N, K, L, rows, columns);
   const auto same = harness::sameElements(expected, outcome.result.data<T>());
   if (!same) return shape.str() + same.message();
-  if (!Q.holds(q) || !V.holds(v))
-    return shape.str() + "an input changed";
+  if (!Q.holds(q) || !V.holds(v)) return shape.str() + "an input changed";
   return "";
 }
 

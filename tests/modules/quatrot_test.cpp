@@ -5,6 +5,7 @@
 #include <limits>
 #include <string>
 
+#include "cases.h"
 #include "harness.h"
 #include "messages.h"
 #include "two_quatmuls.h"
@@ -31,25 +32,7 @@ std::string text(const char *format, ...) {
   return buffer;
 }
 
-struct Input {
-  mxClassID classid;
-  std::vector<int> extents;
-  mxComplexity complexity = mxREAL;
-  size_t nzmax = 0;  // > 0: sparse, extents {M, N}
-
-  Array make() const {
-    if (nzmax > 0) return Array::sparse(classid, extents[0], extents[1], nzmax, complexity);
-    return Array(classid, extents, complexity);
-  }
-};
-
-struct Refusal {
-  const char *name;
-  int nlhs;
-  std::vector<Input> inputs;
-  const char *identifier;
-  std::string message;
-};
+using cases::Refusal;
 
 // In the order the checks are tried: each case passes every check before
 // the one it fails.
@@ -59,77 +42,89 @@ std::vector<Refusal> refusals() {
   many[2] = 4;
   many[16] = 2;
   return {
-      {"no inputs", 1, {}, kInputsId, text(kInputs, 0)},
-      {"one input", 1, {{D, q}}, kInputsId, text(kInputs, 1)},
-      {"three inputs, two outputs", 2, {{D, q}, {D, v}, {D, v}}, kInputsId, text(kInputs, 3)},
-      {"two outputs", 2, {{D, q}, {D, v}}, kOutputsId, text(kOutputs, 2)},
-      {"three outputs, Q malformed", 3, {{I32, {2}}, {D, {2}}}, kOutputsId, text(kOutputs, 3)},
-      {"Q 1x4", 1, {{D, {1, 4}}, {D, {1, 1, 3}}}, kQshapeId, text(kQshape, "1x4", kQhintOne)},
-      {"Q 4x1", 1, {{D, {4, 1}}, {D, {1, 1, 3}}}, kQshapeId, text(kQshape, "4x1", kQhintOne)},
-      {"Q 2x2", 1, {{D, {2, 2}}, {D, {1, 1, 3}}}, kQshapeId, text(kQshape, "2x2", kQhintOne)},
-      {"Q 5x4", 1, {{S, {5, 4}}, {S, v}}, kQshapeId, text(kQshape, "5x4", kQhintRows)},
-      {"Q 0x4", 1, {{D, {0, 4}}, {D, v}}, kQshapeId, text(kQshape, "0x4", kQhintRows)},
-      {"Q 1x8", 1, {{D, {1, 8}}, {D, v}}, kQshapeId, text(kQshape, "1x8", "")},
-      {"Q 2x3x3", 1, {{D, {2, 3, 3}}, {D, v}}, kQshapeId, text(kQshape, "2x3x3", "")},
-      {"Q 2x2x4x2", 1, {{D, {2, 2, 4, 2}}, {D, v}}, kQshapeId, text(kQshape, "2x2x4x2", "")},
-      {"Q of 17 dimensions", 1, {{D, many}, {D, v}}, kQshapeId,
-       text(kQshape, "1x1x4x1x1x1x1x1x1x1x1x1x1x1x1x1x...", "")},
-      {"Q sparse 2x4", 1, {{D, {2, 4}, R, 1}, {D, v}}, kQshapeId, text(kQshape, "2x4", kQhintRows)},
-      {"Q int32 1x4, V malformed", 1, {{I32, {1, 4}}, {I32, {3}}}, kQshapeId,
-       text(kQshape, "1x4", kQhintOne)},
-      {"V 1x3", 1, {{D, q}, {D, {1, 3}}}, kVshapeId, text(kVshape, "1x3", kVhintOne)},
-      {"V 3x1", 1, {{D, q}, {D, {3, 1}}}, kVshapeId, text(kVshape, "3x1", kVhintOne)},
-      {"V 7x3", 1, {{D, q}, {D, {7, 3}}}, kVshapeId, text(kVshape, "7x3", kVhintRows)},
-      {"V 1x6", 1, {{D, q}, {D, {1, 6}}}, kVshapeId, text(kVshape, "1x6", "")},
-      {"V 2x3x4", 1, {{D, q}, {D, q}}, kVshapeId, text(kVshape, "2x3x4", "")},
-      {"V sparse", 1, {{D, q}, {D, {7, 3}, R, 2}}, kVshapeId, text(kVshape, "7x3", kVhintRows)},
-      {"first extents 2 and 3", 1, {{D, {2, 3, 4}}, {D, {3, 1, 3}}}, kSizesId,
-       text(kSizes, "2x3x4", "3x1x3")},
-      {"second extents 3 and 2", 1, {{D, {1, 3, 4}}, {D, {1, 2, 3}}}, kSizesId,
-       text(kSizes, "1x3x4", "1x2x3")},
-      {"second extents 3 and 0", 1, {{S, {1, 3, 4}}, {S, {5, 0, 3}}}, kSizesId,
-       text(kSizes, "1x3x4", "5x0x3")},
-      {"first extents 0 and 2, int32", 1, {{I32, {0, 1, 4}}, {D, {2, 1, 3}}}, kSizesId,
-       text(kSizes, "0x1x4", "2x1x3")},
-      {"Q int32", 1, {{I32, q}, {D, v}}, kClassId, text(kQclass, "int32")},
-      {"Q logical, V int32", 1, {{mxLOGICAL_CLASS, q}, {I32, v}}, kClassId,
-       text(kQclass, "logical")},
-      {"Q complex int32", 1, {{I32, q, C}, {D, v}}, kClassId, text(kQclass, "int32")},
-      {"V uint8", 1, {{D, q}, {mxUINT8_CLASS, v}}, kClassId, text(kVclass, "uint8")},
-      {"V char, Q complex", 1, {{D, q, C}, {mxCHAR_CLASS, v}}, kClassId, text(kVclass, "char")},
-      {"Q complex", 1, {{D, q, C}, {D, v}}, kComplexId, kQcomplex},
-      {"Q complex, V single", 1, {{D, q, C}, {S, v}}, kComplexId, kQcomplex},
-      {"V complex", 1, {{S, q}, {S, v, C}}, kComplexId, kVcomplex},
-      {"V complex, no output", 0, {{D, {1, 1, 4}}, {D, {1, 1, 3}, C}}, kComplexId, kVcomplex},
-      {"Q double, V single", 1, {{D, q}, {S, v}}, kClassesId, text(kClasses, "double", "single")},
-      {"Q single, V double", 1, {{S, {1, 1, 4}}, {D, {4, 5, 3}}}, kClassesId,
-       text(kClasses, "single", "double")},
+      {"no inputs", 1, {}, text(kInputs, 0), kInputsId},
+      {"one input", 1, {{D, q}}, text(kInputs, 1), kInputsId},
+      {"three inputs, two outputs", 2, {{D, q}, {D, v}, {D, v}}, text(kInputs, 3), kInputsId},
+      {"two outputs", 2, {{D, q}, {D, v}}, text(kOutputs, 2), kOutputsId},
+      {"three outputs, Q malformed", 3, {{I32, {2}}, {D, {2}}}, text(kOutputs, 3), kOutputsId},
+      {"Q 1x4", 1, {{D, {1, 4}}, {D, {1, 1, 3}}}, text(kQshape, "1x4", kQhintOne), kQshapeId},
+      {"Q 4x1", 1, {{D, {4, 1}}, {D, {1, 1, 3}}}, text(kQshape, "4x1", kQhintOne), kQshapeId},
+      {"Q 2x2", 1, {{D, {2, 2}}, {D, {1, 1, 3}}}, text(kQshape, "2x2", kQhintOne), kQshapeId},
+      {"Q 5x4", 1, {{S, {5, 4}}, {S, v}}, text(kQshape, "5x4", kQhintRows), kQshapeId},
+      {"Q 0x4", 1, {{D, {0, 4}}, {D, v}}, text(kQshape, "0x4", kQhintRows), kQshapeId},
+      {"Q 1x8", 1, {{D, {1, 8}}, {D, v}}, text(kQshape, "1x8", ""), kQshapeId},
+      {"Q 2x3x3", 1, {{D, {2, 3, 3}}, {D, v}}, text(kQshape, "2x3x3", ""), kQshapeId},
+      {"Q 2x2x4x2", 1, {{D, {2, 2, 4, 2}}, {D, v}}, text(kQshape, "2x2x4x2", ""), kQshapeId},
+      {"Q of 17 dimensions",
+       1,
+       {{D, many}, {D, v}},
+       text(kQshape, "1x1x4x1x1x1x1x1x1x1x1x1x1x1x1x1x...", ""),
+       kQshapeId},
+      {"Q sparse 2x4", 1, {{D, {2, 4}, R, 1}, {D, v}}, text(kQshape, "2x4", kQhintRows), kQshapeId},
+      {"Q int32 1x4, V malformed",
+       1,
+       {{I32, {1, 4}}, {I32, {3}}},
+       text(kQshape, "1x4", kQhintOne),
+       kQshapeId},
+      {"V 1x3", 1, {{D, q}, {D, {1, 3}}}, text(kVshape, "1x3", kVhintOne), kVshapeId},
+      {"V 3x1", 1, {{D, q}, {D, {3, 1}}}, text(kVshape, "3x1", kVhintOne), kVshapeId},
+      {"V 7x3", 1, {{D, q}, {D, {7, 3}}}, text(kVshape, "7x3", kVhintRows), kVshapeId},
+      {"V 1x6", 1, {{D, q}, {D, {1, 6}}}, text(kVshape, "1x6", ""), kVshapeId},
+      {"V 2x3x4", 1, {{D, q}, {D, q}}, text(kVshape, "2x3x4", ""), kVshapeId},
+      {"V sparse", 1, {{D, q}, {D, {7, 3}, R, 2}}, text(kVshape, "7x3", kVhintRows), kVshapeId},
+      {"first extents 2 and 3",
+       1,
+       {{D, {2, 3, 4}}, {D, {3, 1, 3}}},
+       text(kSizes, "2x3x4", "3x1x3"),
+       kSizesId},
+      {"second extents 3 and 2",
+       1,
+       {{D, {1, 3, 4}}, {D, {1, 2, 3}}},
+       text(kSizes, "1x3x4", "1x2x3"),
+       kSizesId},
+      {"second extents 3 and 0",
+       1,
+       {{S, {1, 3, 4}}, {S, {5, 0, 3}}},
+       text(kSizes, "1x3x4", "5x0x3"),
+       kSizesId},
+      {"first extents 0 and 2, int32",
+       1,
+       {{I32, {0, 1, 4}}, {D, {2, 1, 3}}},
+       text(kSizes, "0x1x4", "2x1x3"),
+       kSizesId},
+      {"Q int32", 1, {{I32, q}, {D, v}}, text(kQclass, "int32"), kClassId},
+      {"Q logical, V int32",
+       1,
+       {{mxLOGICAL_CLASS, q}, {I32, v}},
+       text(kQclass, "logical"),
+       kClassId},
+      {"Q complex int32", 1, {{I32, q, C}, {D, v}}, text(kQclass, "int32"), kClassId},
+      {"V uint8", 1, {{D, q}, {mxUINT8_CLASS, v}}, text(kVclass, "uint8"), kClassId},
+      {"V char, Q complex", 1, {{D, q, C}, {mxCHAR_CLASS, v}}, text(kVclass, "char"), kClassId},
+      {"Q complex", 1, {{D, q, C}, {D, v}}, kQcomplex, kComplexId},
+      {"Q complex, V single", 1, {{D, q, C}, {S, v}}, kQcomplex, kComplexId},
+      {"V complex", 1, {{S, q}, {S, v, C}}, kVcomplex, kComplexId},
+      {"V complex, no output", 0, {{D, {1, 1, 4}}, {D, {1, 1, 3}, C}}, kVcomplex, kComplexId},
+      {"Q double, V single", 1, {{D, q}, {S, v}}, text(kClasses, "double", "single"), kClassesId},
+      {"Q single, V double",
+       1,
+       {{S, {1, 1, 4}}, {D, {4, 5, 3}}},
+       text(kClasses, "single", "double"),
+       kClassesId},
   };
 }
 
 TEST(QuatrotRefusals, EachRaisesItsMessageAndIdentifierAndCreatesNothing) {
-  for (const Refusal &refusal : refusals()) {
-    SCOPED_TRACE(refusal.name);
-    std::vector<Array> in;
-    std::vector<const mxArray *> prhs;
-    for (const Input &input : refusal.inputs) in.push_back(input.make());
-    for (const Array &a : in) prhs.push_back(a.get());
-    const Outcome outcome = call(refusal.nlhs, prhs);
-    EXPECT_TRUE(outcome.raised);
-    EXPECT_EQ(outcome.message, refusal.message);
-    EXPECT_EQ(outcome.identifier, refusal.identifier);
-    EXPECT_FALSE(outcome.slotTouched);
-    EXPECT_EQ(outcome.arraysCreated, 0);
-  }
+  cases::expectRefusals(refusals());
 }
 
 // The class names of the class refusals, one per class id.
 TEST(QuatrotRefusals, NameEveryClass) {
   const std::pair<int, const char *> names[] = {
-      {1, "cell"},    {2, "struct"},  {3, "logical"}, {4, "char"},    {8, "int8"},
-      {9, "uint8"},   {10, "int16"},  {11, "uint16"}, {12, "int32"},  {13, "uint32"},
-      {14, "int64"},  {15, "uint64"}, {16, "function_handle"},        {0, "unknown"},
-      {5, "unknown"}, {17, "unknown"}};
+      {1, "cell"},    {2, "struct"},  {3, "logical"},          {4, "char"},    {8, "int8"},
+      {9, "uint8"},   {10, "int16"},  {11, "uint16"},          {12, "int32"},  {13, "uint32"},
+      {14, "int64"},  {15, "uint64"}, {16, "function_handle"}, {0, "unknown"}, {5, "unknown"},
+      {17, "unknown"}};
   for (const auto &[id, name] : names) {
     SCOPED_TRACE(name);
     Array Q(static_cast<mxClassID>(id), {1, 1, 4}), V(D, {1, 1, 3});
@@ -156,13 +151,26 @@ std::vector<Rotation<T>> rotations() {
   return {
       {"the identity", {1, 1, 4}, {1, 0, 0, 0}, {1, 1, 3}, {1, 2, 3}, {1, 1, 3}, {1, 2, 3}},
       {"(1,1,0,0): a quarter turn about i, scaled by 2",
-       {1, 1, 4}, {1, 1, 0, 0}, {1, 1, 3}, {1, 2, 3}, {1, 1, 3}, {2, -6, 4}},
+       {1, 1, 4},
+       {1, 1, 0, 0},
+       {1, 1, 3},
+       {1, 2, 3},
+       {1, 1, 3},
+       {2, -6, 4}},
       {"two rotations over two points",
-       {2, 1, 4}, {1, 1, 0, 1, 0, 0, 0, 0},
-       {1, 2, 3}, {1, 0, 2, 0, 3, 1},
-       {2, 2, 3}, {1, 2, z, z, 2, -6, z, -2, 3, 4, 1, z}},
+       {2, 1, 4},
+       {1, 1, 0, 1, 0, 0, 0, 0},
+       {1, 2, 3},
+       {1, 0, 2, 0, 3, 1},
+       {2, 2, 3},
+       {1, 2, z, z, 2, -6, z, -2, 3, 4, 1, z}},
       {"one rotation over a 2x1 grid",
-       {1, 1, 4}, {1, 1, 0, 0}, {2, 1, 3}, {1, 0, 2, 0, 3, 1}, {2, 1, 3}, {2, z, -6, -2, 4, z}},
+       {1, 1, 4},
+       {1, 1, 0, 0},
+       {2, 1, 3},
+       {1, 0, 2, 0, 3, 1},
+       {2, 1, 3},
+       {2, z, -6, -2, 4, z}},
       {"0 rows against 1", {0, 1, 4}, {}, {1, 5, 3}, std::vector<T>(15, 1), {0, 5, 3}, {}},
       {"1 column against 0", {2, 1, 4}, std::vector<T>(8, 1), {1, 0, 3}, {}, {2, 0, 3}, {}},
       {"no positions", {0, 0, 4}, {}, {0, 0, 3}, {}, {0, 0, 3}, {}},
@@ -250,7 +258,8 @@ std::vector<std::pair<int, int>> everySmallSize() {
 TEST(QuatrotDifferential, MatchesTwoQuatmulsAtEverySmallSize) {
   for (size_t offset : {size_t(0), sizeof(double)})
     checkAgainstQuatmul<double>(offset, everySmallSize());
-  for (size_t offset : {size_t(0), sizeof(float)}) checkAgainstQuatmul<float>(offset, everySmallSize());
+  for (size_t offset : {size_t(0), sizeof(float)})
+    checkAgainstQuatmul<float>(offset, everySmallSize());
 }
 
 TEST(QuatrotDifferential, MatchesTwoQuatmulsOnSpecialValues) {

@@ -28,7 +28,8 @@ std::vector<T> expanded(const std::vector<T> &x, int M, int N, int planes, int r
 // quatmul's module called on two rows×columns×K arrays.
 template <class T>
 std::vector<T> quatmulOf(const std::vector<T> &a, const std::vector<T> &b, int rows, int columns) {
-  harness::Array A(harness::classOf<T>(), {rows, columns, 4}), B(harness::classOf<T>(), {rows, columns, 4});
+  harness::Array A(harness::classOf<T>(), {rows, columns, 4}),
+      B(harness::classOf<T>(), {rows, columns, 4});
   A.set(a);
   B.set(b);
   const harness::Outcome outcome = harness::call(harness::otherModule(0), 1, {A.get(), B.get()});
@@ -41,7 +42,7 @@ std::vector<T> quatmulOf(const std::vector<T> &a, const std::vector<T> &b, int r
 // quatmul(quatmul(X, cat(3, zeros, W)), X .* [1 -1 -1 -1]).
 template <class T>
 std::vector<T> rotation(const std::vector<T> &q, const std::vector<T> &v, int M, int N, int K,
-                           int L, int rows, int columns) {
+                        int L, int rows, int columns) {
   const size_t P = size_t(rows) * columns;
   const std::vector<T> X = expanded(q, M, N, 4, rows, columns);
   std::vector<T> pure(4 * P, T(0));
@@ -49,7 +50,8 @@ std::vector<T> rotation(const std::vector<T> &q, const std::vector<T> &v, int M,
   std::copy(W.begin(), W.end(), pure.begin() + P);
   std::vector<T> conjugate = X;
   for (size_t i = P; i < 4 * P; ++i) conjugate[i] = X[i] * T(-1);
-  const std::vector<T> product = quatmulOf(quatmulOf(X, pure, rows, columns), conjugate, rows, columns);
+  const std::vector<T> product =
+      quatmulOf(quatmulOf(X, pure, rows, columns), conjugate, rows, columns);
   if (product.empty()) return {};
   return std::vector<T>(product.begin() + P, product.end());
 }
