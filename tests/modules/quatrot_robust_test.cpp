@@ -115,16 +115,9 @@ std::string oneCall(std::mt19937_64 &random) {
 }
 
 TEST(QuatrotThreads, ConcurrentCallsEachGetTheirOwnResult) {
-  const long before = standinLiveArrays();
-  const auto failures = robust::onThreads(8, [](int thread, std::vector<std::string> &failed) {
-    std::mt19937_64 random(4343 + thread);
-    for (int i = 0; i < 150; ++i) {
-      const std::string failure = random() % 2 ? oneCall<double>(random) : oneCall<float>(random);
-      if (!failure.empty()) failed.push_back(failure);
-    }
+  robust::expectConcurrentCalls(4343, [](std::mt19937_64 &random, bool single) {
+    return single ? oneCall<float>(random) : oneCall<double>(random);
   });
-  EXPECT_TRUE(failures.empty()) << robust::firstOf(failures);
-  EXPECT_EQ(standinLiveArrays(), before);
 }
 
 }  // namespace
