@@ -88,7 +88,8 @@ void eigenRotation(benchmark::State &state, std::ptrdiff_t P) {
   using Q = Eigen::Quaternion<T>;
   using V = Eigen::Matrix<T, 3, 1>;
   const Inputs in = inputs<T>(int(P), 1, int(P), 1);
-  const T *q = static_cast<const T *>(mxGetData(in.Q)), *v = static_cast<const T *>(mxGetData(in.V));
+  const T *q = static_cast<const T *>(mxGetData(in.Q)),
+          *v = static_cast<const T *>(mxGetData(in.V));
   std::vector<Q> qs(P);
   std::vector<V> vs(P);
   for (std::ptrdiff_t p = 0; p < P; ++p) {
@@ -113,7 +114,8 @@ template <class T>
 void boostRotation(benchmark::State &state, std::ptrdiff_t P) {
   using Q = boost::math::quaternion<T>;
   const Inputs in = inputs<T>(int(P), 1, int(P), 1);
-  const T *q = static_cast<const T *>(mxGetData(in.Q)), *v = static_cast<const T *>(mxGetData(in.V));
+  const T *q = static_cast<const T *>(mxGetData(in.Q)),
+          *v = static_cast<const T *>(mxGetData(in.V));
   std::vector<Q> qs(P), vs(P);
   for (std::ptrdiff_t p = 0; p < P; ++p) {
     qs[p] = Q(q[p], q[p + P], q[p + 2 * P], q[p + 3 * P]);
@@ -165,13 +167,12 @@ void registerCases(std::ptrdiff_t P, const std::map<std::string, MexFunction> &f
                                                            {"sse2", "quatrot_sse2"}};
   for (const auto &[impl, file] : modules) {
     const MexFunction f = files.at(file);
-    benchmark::RegisterBenchmark(
-        ("rotate/" + type + "/" + impl + "/" + std::to_string(P)).c_str(),
-        [=](benchmark::State &state) {
-          const Inputs in = inputs<T>(int(P), 1, int(P), 1);
-          callModule(state, f, in, double(P), bytes);
-          destroy(in);
-        })
+    benchmark::RegisterBenchmark(("rotate/" + type + "/" + impl + "/" + std::to_string(P)).c_str(),
+                                 [=](benchmark::State &state) {
+                                   const Inputs in = inputs<T>(int(P), 1, int(P), 1);
+                                   callModule(state, f, in, double(P), bytes);
+                                   destroy(in);
+                                 })
         ->Unit(benchmark::kMicrosecond)
         ->UseRealTime();
   }

@@ -62,8 +62,8 @@ inline V splat(const T *x) {
 /* The product (a0 + a1·i + a2·j + a3·k)·(b0 + b1·i + b2·j + b3·k), every
  * product and sum rounded on its own, grouped as written. */
 template <class V>
-inline void quaternionMultiply(V a0, V a1, V a2, V a3, V b0, V b1, V b2, V b3, V *c0, V *c1,
-                               V *c2, V *c3) {
+inline void quaternionMultiply(V a0, V a1, V a2, V a3, V b0, V b1, V b2, V b3, V *c0, V *c1, V *c2,
+                               V *c3) {
   *c0 = ((a0 * b0 - a1 * b1) - a2 * b2) - a3 * b3;
   *c1 = ((a1 * b0 + a0 * b1) + a2 * b3) - a3 * b2;
   *c2 = ((a0 * b2 - a1 * b3) + a2 * b0) + a3 * b1;
@@ -90,8 +90,9 @@ template <class T, bool Wide, class Step>
 __attribute__((always_inline)) inline void columnsFrom(std::ptrdiff_t rows, std::ptrdiff_t columns,
                                                        Step step) {
   for (std::ptrdiff_t n = 0; n < columns; ++n) {
-    const auto inColumn = [&step, n](std::ptrdiff_t p, auto lanes)
-                              __attribute__((always_inline)) { step(n, p, lanes); };
+    const auto inColumn = [&step, n ](std::ptrdiff_t p, auto lanes) __attribute__((always_inline)) {
+      step(n, p, lanes);
+    };
     std::ptrdiff_t p = 0;
     if constexpr (Wide) p = stepFrom<Lanes<T, 32>, T>(p, rows, inColumn);
     p = stepFrom<Lanes<T, 16>, T>(p, rows, inColumn);

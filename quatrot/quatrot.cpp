@@ -48,10 +48,11 @@ void _mexFunction(mxArray *plhs[], const mxArray *Q, const mxArray *V);
 void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[]) {
   if (nrhs != 2)
     mexErrMsgIdAndTxt("quaternion_mex:quatrot:inputs",
-                      "quatrot takes two inputs, Q and V (R = quatrot(Q, V)); it was given %d", nrhs);
+                      "quatrot takes two inputs, Q and V (R = quatrot(Q, V)); it was given %d",
+                      nrhs);
   if (nlhs > 1)
-    mexErrMsgIdAndTxt("quaternion_mex:quatrot:outputs", "quatrot gives one output; %d were requested",
-                      nlhs);
+    mexErrMsgIdAndTxt("quaternion_mex:quatrot:outputs",
+                      "quatrot gives one output; %d were requested", nlhs);
   const mxArray *Q = prhs[0];
   const mxArray *V = prhs[1];
   char qSize[kSizeTextBytes], vSize[kSizeTextBytes];
@@ -60,25 +61,30 @@ void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[]) {
                       "Q must be an MxNx4 array of quaternions; it is %s%s", sizeText(Q, qSize),
                       shapeHint(Q, 4));
   if (!hasPlanes(V, 3))
-    mexErrMsgIdAndTxt("quaternion_mex:quatrot:Vshape", "V must be an MxNx3 array of vectors; it is %s%s",
-                      sizeText(V, vSize), shapeHint(V, 3));
+    mexErrMsgIdAndTxt("quaternion_mex:quatrot:Vshape",
+                      "V must be an MxNx3 array of vectors; it is %s%s", sizeText(V, vSize),
+                      shapeHint(V, 3));
   const int *q = mxGetDimensions_700(Q), *v = mxGetDimensions_700(V);
   if (!expand(q[0], v[0]) || !expand(q[1], v[1]))
-    mexErrMsgIdAndTxt("quaternion_mex:quatrot:sizes",
-                      "Q (%s) and V (%s) do not expand to one size: each of their first two extents "
-                      "must be equal, or 1 in one of them",
-                      sizeText(Q, qSize), sizeText(V, vSize));
+    mexErrMsgIdAndTxt(
+        "quaternion_mex:quatrot:sizes",
+        "Q (%s) and V (%s) do not expand to one size: each of their first two extents "
+        "must be equal, or 1 in one of them",
+        sizeText(Q, qSize), sizeText(V, vSize));
   if (!isFloat(Q))
     mexErrMsgIdAndTxt("quaternion_mex:quatrot:class", "Q must be double or single; it is %s",
                       className(Q));
   if (!isFloat(V))
     mexErrMsgIdAndTxt("quaternion_mex:quatrot:class", "V must be double or single; it is %s",
                       className(V));
-  if (mxIsComplex(Q)) mexErrMsgIdAndTxt("quaternion_mex:quatrot:complex", "Q must be real; it is complex");
-  if (mxIsComplex(V)) mexErrMsgIdAndTxt("quaternion_mex:quatrot:complex", "V must be real; it is complex");
+  if (mxIsComplex(Q))
+    mexErrMsgIdAndTxt("quaternion_mex:quatrot:complex", "Q must be real; it is complex");
+  if (mxIsComplex(V))
+    mexErrMsgIdAndTxt("quaternion_mex:quatrot:complex", "V must be real; it is complex");
   if (mxGetClassID(Q) != mxGetClassID(V))
     mexErrMsgIdAndTxt("quaternion_mex:quatrot:classes",
-                      "Q and V must be of one class; Q is %s and V is %s", className(Q), className(V));
+                      "Q and V must be of one class; Q is %s and V is %s", className(Q),
+                      className(V));
   if (mxGetClassID(Q) == mxDOUBLE_CLASS)
     _mexFunction<double>(plhs, Q, V);
   else
@@ -196,7 +202,8 @@ void rotateRuns(const T *q, std::ptrdiff_t qColumn, std::ptrdiff_t PQ, const T *
                 std::ptrdiff_t vColumn, std::ptrdiff_t PV, T *r, std::ptrdiff_t PR,
                 std::ptrdiff_t rows, std::ptrdiff_t columns) {
   forEachPositionOfColumns<T>(
-      rows, columns, [=](std::ptrdiff_t n, std::ptrdiff_t p, auto lanes) __attribute__((always_inline)) {
+      rows,
+      columns, [=](std::ptrdiff_t n, std::ptrdiff_t p, auto lanes) __attribute__((always_inline)) {
         using V = decltype(lanes);
         const T *x = q + n * qColumn, *w = v + n * vColumn;
         T *c = r + n * rows;
@@ -242,8 +249,8 @@ void rotateColumns(const T *q, const T *v, T *r, int M, int N, int K, int L, int
   if ((qWhole || PQ == 1) && (vWhole || PV == 1))
     rotateRuns(qWhole, vWhole, q, 0, PQ, v, 0, PV, r, PR, PR, 1);
   else
-    rotateRuns(M != 1, K != 1, q, N == 1 ? 0 : M, PQ, v, L == 1 ? 0 : K, PV, r, PR,
-               ptrdiff_t(rows), ptrdiff_t(columns));
+    rotateRuns(M != 1, K != 1, q, N == 1 ? 0 : M, PQ, v, L == 1 ? 0 : K, PV, r, PR, ptrdiff_t(rows),
+               ptrdiff_t(columns));
 }
 
 }  // namespace
