@@ -90,7 +90,7 @@ template <class T, bool Wide, class Step>
 __attribute__((always_inline)) inline void columnsFrom(std::ptrdiff_t rows, std::ptrdiff_t columns,
                                                        Step step) {
   for (std::ptrdiff_t n = 0; n < columns; ++n) {
-    const auto inColumn = [&step, n ](std::ptrdiff_t p, auto lanes) __attribute__((always_inline)) {
+    const auto inColumn = [&step, n](std::ptrdiff_t p, auto lanes) __attribute__((always_inline)) {
       step(n, p, lanes);
     };
     std::ptrdiff_t p = 0;
