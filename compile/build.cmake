@@ -17,6 +17,12 @@ set(QUAT_BUILD_SOURCES
 # The modules' sources among them; the bridge (Octave only) is linked into
 # each module.
 set(QUAT_BUILD_MODULE_SOURCES quatmul.cpp signum.cpp)
+# quatrot's source joins them with its M twin (the help text the build at
+# install ships beside its module).
+if(EXISTS ${PROJECT_SOURCE_DIR}/quatrot/quatrot.m)
+  list(INSERT QUAT_BUILD_SOURCES 4 ${PROJECT_SOURCE_DIR}/quatrot/quatrot.cpp quatrot.cpp)
+  list(APPEND QUAT_BUILD_MODULE_SOURCES quatrot.cpp)
+endif()
 set(QUAT_BUILD_BRIDGE_SOURCE mx.cpp)
 
 # Octave's flags, which replace its default CXXFLAGS: every operation
