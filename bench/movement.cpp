@@ -1,9 +1,11 @@
-// The data-movement limit, as a module called like quatmul and signum: it
-// creates the same result array and moves the same bytes with the same
-// vectors, but computes nothing. With two inputs (like quatmul) it reads
+// The data-movement limit, as a module called like quatmul, signum and
+// quatrot: it creates the same result array and moves the same bytes with the
+// same vectors, but computes nothing. With two inputs (like quatmul) it reads
 // every element of A and B and writes the four planes of an M×N×4 result,
-// each element the bitwise or of two input elements; with one input (like
-// signum) it copies A's K planes into a result of A's extents. Nothing is
+// each element the bitwise or of two input elements; with an A of 4 planes
+// and a B of 3 of the same M×N (like quatrot) it reads both and writes the
+// three planes of an M×N×3 result; with one input (like signum) it copies
+// A's K planes into a result of A's extents. Nothing is
 // checked: the benchmark calls it only with what the modules accept. Built
 // with SSE2_ONLY, it moves the bytes with SSE2 vectors only; built with
 // STREAMING, its AVX2 path writes with non-temporal (streaming) stores where
@@ -13,19 +15,15 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "lanes.h"
 #include "mex.h"
 
 namespace {
 
-template <class T, int Bytes>
-using Lanes __attribute__((vector_size(Bytes))) = T;
+using quat_lanes::Lanes;
+using quat_lanes::load;
 
-template <class V, class T>
-inline V load(const T *p) {
-  V v;
-  __builtin_memcpy(&v, p, sizeof v);
-  return v;
-}
+// lanes.h's store, or with STREAMING a non-temporal one for 32-byte vectors.
 template <class V, class T>
 inline void store(T *p, V v) {
 #ifdef STREAMING
@@ -39,7 +37,7 @@ inline void store(T *p, V v) {
     return;
   }
 #endif
-  __builtin_memcpy(p, &v, sizeof v);
+  quat_lanes::store(p, v);
 }
 
 // The bytes quatmul moves: K planes of a and of b in, 4 planes of c out.
@@ -60,6 +58,20 @@ inline std::ptrdiff_t combineFrom(std::ptrdiff_t p, std::ptrdiff_t end, int K, c
       store(c + p + 2 * P, a2 | b2);
       store(c + p + 3 * P, a0 | b1);
     }
+  }
+  return p;
+}
+
+// The bytes quatrot moves: 4 planes of a and 3 of b in, 3 planes of c out.
+template <class V, class T>
+inline std::ptrdiff_t rotateFrom(std::ptrdiff_t p, std::ptrdiff_t end, const T *a, const T *b,
+                                 T *c, std::ptrdiff_t P) {
+  constexpr std::ptrdiff_t W = sizeof(V) / sizeof(T);
+  for (; end - p >= W; p += W) {
+    store(c + p, load<V>(a + p) | load<V>(b + p));
+    store(c + p + P, load<V>(a + p + P) | load<V>(b + p + P));
+    store(c + p + 2 * P,
+          (load<V>(a + p + 2 * P) | load<V>(a + p + 3 * P)) | load<V>(b + p + 2 * P));
   }
   return p;
 }
@@ -108,6 +120,14 @@ __attribute__((target("avx2"))) std::ptrdiff_t combineAvx2(int K, const T *a, co
   return end;
 }
 template <class T>
+__attribute__((target("avx2"))) std::ptrdiff_t rotateAvx2(const T *a, const T *b, T *c,
+                                                          std::ptrdiff_t P) {
+  const std::ptrdiff_t p = rotateFrom<T>(0, alignedStart(c, P), a, b, c, P);
+  const std::ptrdiff_t end = rotateFrom<Lanes<T, 32>>(p, P, a, b, c, P);
+  finishStreaming();
+  return end;
+}
+template <class T>
 __attribute__((target("avx2"))) std::ptrdiff_t copyAvx2(int K, const T *a, T *r, std::ptrdiff_t P) {
   const std::ptrdiff_t p = copyFrom<T>(0, alignedStart(r, P), K, a, r, P);
   const std::ptrdiff_t end = copyFrom<Lanes<T, 32>>(p, P, K, a, r, P);
@@ -115,9 +135,8 @@ __attribute__((target("avx2"))) std::ptrdiff_t copyAvx2(int K, const T *a, T *r,
   return end;
 }
 
-// Decided as the modules decide: by the compiler's CPU model, filled when
-// the file is loaded.
-bool cpuHasAvx2() { return __builtin_cpu_supports("avx2"); }
+// Decided as the modules decide (lanes.h).
+bool cpuHasAvx2() { return quat_lanes::hasAvx2(); }
 #endif
 
 // T is an unsigned integer of the element size: bytes are moved, not values.
@@ -126,13 +145,21 @@ void move(int nrhs, mxArray *plhs[], const mxArray *prhs[]) {
   const mxArray *A = prhs[0];
   const int *extents = mxGetDimensions_700(A);
   const int M = extents[0], N = extents[1], K = extents[2];
-  const int resultExtents[3] = {M, N, nrhs == 2 ? 4 : K};
+  const bool rotation = nrhs == 2 && K == 4 && mxGetDimensions_700(prhs[1])[2] == 3;
+  const int resultExtents[3] = {M, N, rotation ? 3 : nrhs == 2 ? 4 : K};
   plhs[0] = mxCreateNumericArray_700(3, resultExtents, mxGetClassID(A), mxREAL);
   const std::ptrdiff_t P = static_cast<std::ptrdiff_t>(M) * N;
   const T *a = static_cast<const T *>(mxGetData(A));
   T *c = static_cast<T *>(mxGetData(plhs[0]));
   std::ptrdiff_t p = 0;
-  if (nrhs == 2) {
+  if (rotation) {
+    const T *b = static_cast<const T *>(mxGetData(prhs[1]));
+#ifndef SSE2_ONLY
+    if (cpuHasAvx2()) p = rotateAvx2(a, b, c, P);
+#endif
+    p = rotateFrom<Lanes<T, 16>>(p, P, a, b, c, P);
+    rotateFrom<T>(p, P, a, b, c, P);
+  } else if (nrhs == 2) {
     const T *b = static_cast<const T *>(mxGetData(prhs[1]));
 #ifndef SSE2_ONLY
     if (cpuHasAvx2()) p = combineAvx2(K, a, b, c, P);

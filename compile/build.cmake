@@ -7,7 +7,8 @@
 
 # The sources, each as it is named in source/: the modules, the bridge to
 # Octave's extents, our mex.h (beside them, so that #include "mex.h" takes
-# ours over the host's) and the CPU check it includes.
+# ours over the host's), the kernels' shared lanes and loop and the CPU
+# check it includes.
 set(QUAT_BUILD_SOURCES)
 foreach(module IN LISTS QUAT_FUNCTIONS)
   list(APPEND QUAT_BUILD_SOURCES ${PROJECT_SOURCE_DIR}/${module}/${module}.cpp ${module}.cpp)
@@ -15,6 +16,7 @@ endforeach()
 list(APPEND QUAT_BUILD_SOURCES
   ${PROJECT_SOURCE_DIR}/host/octave/mx.cpp   mx.cpp
   ${PROJECT_SOURCE_DIR}/host/mex.h           mex.h
+  ${PROJECT_SOURCE_DIR}/host/lanes.h         lanes.h
   ${PROJECT_SOURCE_DIR}/host/x86_cpu.h       x86_cpu.h)
 # The bridge (Octave only), linked into each module.
 set(QUAT_BUILD_BRIDGE_SOURCE mx.cpp)

@@ -142,9 +142,11 @@ inline Call decode(Bytes &bytes, std::vector<size_t> &counts) {
   return call;
 }
 
-// What a call must come to: a refusal with this message, or a result.
+// What a call must come to: a refusal with this message (and identifier,
+// where it has one), or a result.
 struct Expected {
   const char *message = nullptr;
+  const char *identifier = "";
   mxClassID classid = mxUNKNOWN_CLASS;
   std::vector<int> extents;
   std::vector<uint8_t> bits;  // the reference result's data
@@ -239,6 +241,9 @@ inline void check(MexFunction module, const Call &call, const std::vector<size_t
     if (std::strcmp(message, expected.message) != 0)
       failCall(std::string("refused with \"") + message + "\", expected \"" + expected.message +
                "\"");
+    if (std::strcmp(standinLastIdentifier(), expected.identifier) != 0)
+      failCall(std::string("refused with the identifier \"") + standinLastIdentifier() +
+               "\", expected \"" + expected.identifier + "\"");
     if (plhs[0] != sentinel) failCall("a refused call wrote output slot 0");
     if (standinLiveArrays() != live) failCall("a refused call created an array");
     return;

@@ -78,3 +78,23 @@ write('signum', {
     'complex': head(1) + full(SINGLE, [1, 2, 4], True, rng=rng),
     'sparse': head(1) + sparse(DOUBLE, 3, 3, 2, rng),
 })
+write('quatrot', {
+    'expanded_double': head(2) + full(DOUBLE, [3, 1, 4], specials=True, rng=rng)
+                       + full(DOUBLE, [1, 5, 3], specials=True, rng=rng),
+    'same_size_single': head(2, offset=True) + full(SINGLE, [2, 5, 4], specials=True, rng=rng)
+                        + full(SINGLE, [2, 5, 3], rng=rng),
+    'one_quaternion': head(2, 0) + full(DOUBLE, [1, 1, 4], rng=rng)
+                      + full(DOUBLE, [6, 5, 3], specials=True, rng=rng),
+    'one_against_zero': head(2) + full(SINGLE, [1, 3, 4], rng=rng) + full(SINGLE, [0, 3, 3], rng=rng),
+    'no_inputs': head(0),
+    'two_outputs': head(2, 2) + full(DOUBLE, [1, 1, 4], rng=rng) + full(DOUBLE, [1, 1, 3], rng=rng),
+    'q_row': head(2) + full(DOUBLE, [1, 4], rng=rng) + full(DOUBLE, [1, 1, 3], rng=rng),
+    'v_rows': head(2) + full(DOUBLE, [1, 1, 4], rng=rng) + full(DOUBLE, [5, 3], rng=rng),
+    'sizes': head(2) + full(DOUBLE, [2, 3, 4], rng=rng) + full(DOUBLE, [3, 1, 3], rng=rng),
+    'q_int32': head(2) + full(INT32, [1, 2, 4], rng=rng) + full(DOUBLE, [1, 2, 3], rng=rng),
+    'v_logical': head(2) + full(DOUBLE, [1, 2, 4], rng=rng) + full(LOGICAL, [1, 2, 3], rng=rng),
+    'q_complex': head(2) + full(DOUBLE, [1, 2, 4], True, rng=rng) + full(DOUBLE, [1, 2, 3], rng=rng),
+    'v_complex': head(2) + full(SINGLE, [1, 1, 4], rng=rng) + full(SINGLE, [2, 2, 3], True, rng=rng),
+    'classes': head(2) + full(SINGLE, [2, 1, 4], rng=rng) + full(DOUBLE, [2, 1, 3], rng=rng),
+    'v_sparse': head(2) + full(DOUBLE, [1, 1, 4], rng=rng) + sparse(DOUBLE, 2, 3, 3, rng),
+})

@@ -15,7 +15,7 @@ mkdir -p "$work"
 export ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
-for module in quatmul signum; do
+for module in quatmul signum quatrot; do
   target=$build/fuzz/${module}_fuzz
   log=$work/$module.log
   mkdir -p "$work/$module"

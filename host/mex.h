@@ -37,7 +37,8 @@ typedef enum {
   mxINT32_CLASS = 12,
   mxUINT32_CLASS = 13,
   mxINT64_CLASS = 14,
-  mxUINT64_CLASS = 15
+  mxUINT64_CLASS = 15,
+  mxFUNCTION_CLASS = 16
 } mxClassID;
 
 typedef enum { mxREAL = 0, mxCOMPLEX = 1 } mxComplexity;
@@ -59,6 +60,11 @@ typedef enum { mxREAL = 0, mxCOMPLEX = 1 } mxComplexity;
 /* libmex: shows the message as the error of the called function and ends
  * the call; control never comes back to the caller. */
 MEX_NORETURN void mexErrMsgTxt(const char *message);
+
+/* libmex: the same with an identifier (COMPONENT:NAME..., which the host
+ * gives the error for callers to tell it by), the message formatted from
+ * format and its arguments as printf does; a % to be shown is written %%. */
+MEX_NORETURN void mexErrMsgIdAndTxt(const char *identifier, const char *format, ...);
 
 /* libmx: what an array is. */
 int mxGetNumberOfDimensions_700(const mxArray *array);

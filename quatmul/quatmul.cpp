@@ -8,15 +8,16 @@
 // multiply-add: this fixes the result bit for bit.
 //
 // These rules hold lane by lane, so the kernels compute several positions at
-// once: the formulas are written once, generic over the lane type, and run
-// on AVX2 vectors from the first position where the CPU and the operating
-// system run them, on SSE2 vectors otherwise, and on single elements for
-// the last few positions. Built with SSE2_ONLY defined, the module leaves
-// the AVX2 path out (a variant for tests and benchmarks). On 64-bit Arm the
-// same formulas run on 16-byte vectors (NEON's) and single elements: what is
-// x86's alone stands in the blocks built for x86-64 only.
+// once: the formulas are written once, generic over the lane type, and the
+// loop over positions (lanes.h) runs them on AVX2 vectors from the first
+// position where the CPU and the operating system run them, on SSE2 vectors
+// otherwise, and on single elements for the last few positions. Built with
+// SSE2_ONLY defined, the module leaves the AVX2 path out (a variant for tests
+// and benchmarks). On 64-bit Arm the same formulas run on 16-byte vectors
+// (NEON's) and single elements.
 #include <cstddef>
 
+#include "lanes.h"
 #include "mex.h"
 
 namespace {
@@ -76,34 +77,7 @@ void _mexFunction(int, mxArray *plhs[], int, const mxArray *prhs[]) {
     multiplyFull(a, b, c, M, N);
 }
 
-// A lane type holds one element of a plane (T itself) or a vector of Bytes
-// bytes holding the elements of consecutive positions (16: SSE2 or NEON,
-// 32: AVX2). Its + - * are the element type's own operations, lane by lane.
-template <class T, int Bytes>
-using Lanes __attribute__((vector_size(Bytes))) = T;
-
-// Loads and stores that need no alignment beyond the element size. Ordinary
-// stores for every result, and no AVX-512 path: docs/design.md.
-template <class V, class T>
-inline V load(const T *p) {
-  V v;
-  __builtin_memcpy(&v, p, sizeof v);
-  return v;
-}
-template <class V, class T>
-inline void store(T *p, V v) {
-  __builtin_memcpy(p, &v, sizeof v);
-}
-
-// The product (a0 + a1·i + a2·j + a3·k)·(b0 + b1·i + b2·j + b3·k).
-template <class T>
-inline void quaternionMultiply(T a0, T a1, T a2, T a3, T b0, T b1, T b2, T b3, T *c0, T *c1, T *c2,
-                               T *c3) {
-  *c0 = ((a0 * b0 - a1 * b1) - a2 * b2) - a3 * b3;
-  *c1 = ((a1 * b0 + a0 * b1) + a2 * b3) - a3 * b2;
-  *c2 = ((a0 * b2 - a1 * b3) + a2 * b0) + a3 * b1;
-  *c3 = ((a1 * b2 + a0 * b3) - a2 * b1) + a3 * b0;
-}
+using namespace quat_lanes;
 
 // The product of the pure quaternions (0, a) and (0, b): minus the dot
 // product, then the cross product a × b. The leading -(a0·b0) flips the sign
@@ -116,14 +90,13 @@ inline void pureQuaternionMultiply(T a0, T a1, T a2, T b0, T b1, T b2, T *c0, T 
   *c3 = a0 * b1 - a1 * b0;
 }
 
-// Positions p, p + 1, ... of the P, as many lanes of V at a time as fit
-// before P, for arrays of K = 4 (full) or K = 3 (pure) planes; returns the
-// first position left over.
-template <int K, class V, class T>
-inline std::ptrdiff_t multiplyFrom(std::ptrdiff_t p, const T *a, const T *b, T *c,
-                                   std::ptrdiff_t P) {
-  constexpr std::ptrdiff_t W = sizeof(V) / sizeof(T);
-  for (; P - p >= W; p += W) {
+// The product at every position of the P = M·N, for arrays of K = 4 (full)
+// or K = 3 (pure) planes: quaternionMultiply (lanes.h) or the pure one.
+template <int K, class T>
+void multiply(const T *a, const T *b, T *c, int M, int N) {
+  const std::ptrdiff_t P = static_cast<std::ptrdiff_t>(M) * static_cast<std::ptrdiff_t>(N);
+  forEachPosition<T>(P, [=](std::ptrdiff_t p, auto lanes) __attribute__((always_inline)) {
+    using V = decltype(lanes);
     V c0, c1, c2, c3;
     if constexpr (K == 4)
       quaternionMultiply(load<V>(a + p), load<V>(a + p + P), load<V>(a + p + 2 * P),
@@ -137,44 +110,7 @@ inline std::ptrdiff_t multiplyFrom(std::ptrdiff_t p, const T *a, const T *b, T *
     store(c + p + P, c1);
     store(c + p + 2 * P, c2);
     store(c + p + 3 * P, c3);
-  }
-  return p;
-}
-
-#if defined(__x86_64__)
-// The same loop compiled for AVX2, called only where hasAvx2() says so.
-template <int K, class T>
-__attribute__((target("avx2"))) std::ptrdiff_t multiplyAvx2(const T *a, const T *b, T *c,
-                                                            std::ptrdiff_t P) {
-  return multiplyFrom<K, Lanes<T, 32>>(0, a, b, c, P);
-}
-
-// Whether this CPU, and the operating system that saves its registers, run
-// AVX2. The compiler runtime's CPU model answers: its constructor asked the
-// CPU once, when the module file was loaded (cpuid, and xgetbv for the
-// register state the system saves), so a call asks the CPU nothing. A fact of
-// the machine, not state between calls.
-#if defined(__APPLE__)
-// macOS links no compiler runtime: our own check, asked the same way.
-#include "x86_cpu.h"
-[[maybe_unused]] inline bool hasAvx2() { return quat_x86::avx2(); }
-#else
-[[maybe_unused]] inline bool hasAvx2() { return __builtin_cpu_supports("avx2"); }
-#endif
-#endif
-
-// P and the plane offsets in 64 bits, so that arrays whose last plane starts
-// past 2^31 - 1 are served as well. The widest vectors first, then SSE2
-// vectors, then single positions: every position gets the same arithmetic.
-template <int K, class T>
-void multiply(const T *a, const T *b, T *c, int M, int N) {
-  const std::ptrdiff_t P = static_cast<std::ptrdiff_t>(M) * static_cast<std::ptrdiff_t>(N);
-  std::ptrdiff_t p = 0;
-#if defined(__x86_64__) && !defined(SSE2_ONLY)
-  if (hasAvx2()) p = multiplyAvx2<K>(a, b, c, P);
-#endif
-  p = multiplyFrom<K, Lanes<T, 16>>(p, a, b, c, P);
-  multiplyFrom<K, T>(p, a, b, c, P);
+  });
 }
 
 // quaternionMultiply at every position of two full quaternion arrays.

@@ -9,10 +9,10 @@
 // own and grouped as written; each component is truly divided by the norm.
 //
 // These rules hold lane by lane, so the kernels compute several positions at
-// once: the formulas are written once, generic over the lane type, and run
-// on AVX2 vectors from the first position where the CPU and the operating
-// system run them, on SSE2 vectors otherwise, and on single elements for
-// the last few positions. Built with SSE2_ONLY defined, the module leaves
+// once: the formulas are written once, generic over the lane type, and the
+// loop over positions (lanes.h) runs them on AVX2 vectors from the first
+// position where the CPU and the operating system run them, on SSE2 vectors
+// otherwise, and on single elements for the last few positions. Built with SSE2_ONLY defined, the module leaves
 // the AVX2 path out (a variant for tests and benchmarks). On 64-bit Arm the
 // same formulas run on 16-byte vectors (NEON's) and single elements: what
 // is x86's alone stands in the blocks built for x86-64 only, the vector
@@ -26,6 +26,7 @@
 #include <cmath>
 #include <cstddef>
 
+#include "lanes.h"
 #include "mex.h"
 
 namespace {
@@ -76,24 +77,7 @@ void _mexFunction(int, mxArray *plhs[], int, const mxArray *prhs[]) {
     normalizeFull(a, r, extents[0], extents[1]);
 }
 
-// A lane type holds one element of a plane (T itself) or a vector of Bytes
-// bytes holding the elements of consecutive positions (16: SSE2 or NEON,
-// 32: AVX2). Its + * / and comparisons are the element type's own, lane by
-// lane.
-template <class T, int Bytes>
-using Lanes __attribute__((vector_size(Bytes))) = T;
-
-// Loads and stores that need no alignment beyond the element size.
-template <class V, class T>
-inline V load(const T *p) {
-  V v;
-  __builtin_memcpy(&v, p, sizeof v);
-  return v;
-}
-template <class V, class T>
-inline void store(T *p, V v) {
-  __builtin_memcpy(p, &v, sizeof v);
-}
+using namespace quat_lanes;
 
 // The IEEE square root, exactly rounded, lane by lane.
 inline double squareRoot(double x) { return std::sqrt(x); }
@@ -113,7 +97,7 @@ inline Lanes<double, 16> squareRoot(Lanes<double, 16> x) { return _mm_sqrt_pd(x)
 inline Lanes<float, 16> squareRoot(Lanes<float, 16> x) { return _mm_sqrt_ps(x); }
 // For 32-byte vectors the compiler's builtins, which (unlike the _mm256
 // intrinsics) may stand in an inline function of no particular target: they
-// are compiled where it is inlined, into the AVX2 functions below.
+// are compiled where they are inlined, into the AVX2 loop (lanes.h).
 #if defined(__clang__)
 // clang checks a target's builtin against the function it is written in, not
 // the one it is inlined into: there the 32-byte roots are taken lane by lane,
@@ -138,14 +122,15 @@ inline Lanes<double, 16> squareRoot(Lanes<double, 16> x) { return rootsByLane(x)
 inline Lanes<float, 16> squareRoot(Lanes<float, 16> x) { return rootsByLane(x); }
 #endif
 
-// Positions p, p + 1, ... of the P, as many lanes of V at a time as fit
-// before P, for arrays of K = 3 or K = 4 planes; returns the first position
-// left over. Where the norm is not positive (zero or NaN) the quotients are
-// dropped for +0, lane by lane.
-template <int K, class V, class T>
-inline std::ptrdiff_t normalizeFrom(std::ptrdiff_t p, const T *a, T *r, std::ptrdiff_t P) {
-  constexpr std::ptrdiff_t W = sizeof(V) / sizeof(T);
-  for (; P - p >= W; p += W) {
+// The signum at every position of the P = M·N, for arrays of K = 3 or K = 4
+// planes. Where the norm is not positive (zero or NaN) the quotients are
+// dropped for +0, lane by lane. Ordinary stores, no wider lanes (AVX-512):
+// docs/design.md.
+template <int K, class T>
+void normalize(const T *a, T *r, int M, int N) {
+  const std::ptrdiff_t P = static_cast<std::ptrdiff_t>(M) * static_cast<std::ptrdiff_t>(N);
+  forEachPosition<T>(P, [=](std::ptrdiff_t p, auto lanes) __attribute__((always_inline)) {
+    using V = decltype(lanes);
     const V a0 = load<V>(a + p), a1 = load<V>(a + p + P), a2 = load<V>(a + p + 2 * P);
     const V a3 = K == 4 ? load<V>(a + p + 3 * P) : V{};
     V s = (a0 * a0 + a1 * a1) + a2 * a2;
@@ -156,44 +141,7 @@ inline std::ptrdiff_t normalizeFrom(std::ptrdiff_t p, const T *a, T *r, std::ptr
     store(r + p + P, positive ? a1 / n : V{});
     store(r + p + 2 * P, positive ? a2 / n : V{});
     if constexpr (K == 4) store(r + p + 3 * P, positive ? a3 / n : V{});
-  }
-  return p;
-}
-
-#if defined(__x86_64__)
-// The same loop compiled for AVX2, called only where hasAvx2() says so.
-// Ordinary stores, no wider lanes (AVX-512): docs/design.md.
-template <int K, class T>
-__attribute__((target("avx2"))) std::ptrdiff_t normalizeAvx2(const T *a, T *r, std::ptrdiff_t P) {
-  return normalizeFrom<K, Lanes<T, 32>>(0, a, r, P);
-}
-
-// Whether this CPU, and the operating system that saves its registers, run
-// AVX2. The compiler runtime's CPU model answers: its constructor asked the
-// CPU once, when the module file was loaded (cpuid, and xgetbv for the
-// register state the system saves), so a call asks the CPU nothing. A fact of
-// the machine, not state between calls.
-#if defined(__APPLE__)
-// macOS links no compiler runtime: our own check, asked the same way.
-#include "x86_cpu.h"
-[[maybe_unused]] inline bool hasAvx2() { return quat_x86::avx2(); }
-#else
-[[maybe_unused]] inline bool hasAvx2() { return __builtin_cpu_supports("avx2"); }
-#endif
-#endif
-
-// P and the plane offsets in 64 bits, so that arrays whose last plane starts
-// past 2^31 - 1 are served as well. The widest vectors first, then SSE2
-// vectors, then single positions: every position gets the same arithmetic.
-template <int K, class T>
-void normalize(const T *a, T *r, int M, int N) {
-  const std::ptrdiff_t P = static_cast<std::ptrdiff_t>(M) * static_cast<std::ptrdiff_t>(N);
-  std::ptrdiff_t p = 0;
-#if defined(__x86_64__) && !defined(SSE2_ONLY)
-  if (hasAvx2()) p = normalizeAvx2<K>(a, r, P);
-#endif
-  p = normalizeFrom<K, Lanes<T, 16>>(p, a, r, P);
-  normalizeFrom<K, T>(p, a, r, P);
+  });
 }
 
 // The signum at every position of a pure (3-plane) quaternion array.

@@ -1,5 +1,5 @@
 // libmex for GNU Octave. Octave itself exports every extension service the
-// modules call (mexErrMsgTxt) under its plain name and with the same ABI;
+// modules call (mexErrMsgTxt, mexErrMsgIdAndTxt) under its plain name and with the same ABI;
 // this library only meets the modules' dependency on libmex.so inside
 // Octave.
 //

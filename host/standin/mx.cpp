@@ -32,6 +32,7 @@ namespace {
 
 struct HostError {
   std::string message;
+  std::string identifier;
 };
 
 std::atomic<long> liveArrays{0};
@@ -40,6 +41,7 @@ std::atomic<int> fillByte{-1};
 std::atomic<size_t> aliasPeriod{0};
 std::atomic<bool> untouchedPages{false};
 thread_local std::string lastMessage;
+thread_local std::string lastIdentifier;
 
 // From how many bytes a block is mapped for itself when results are to be
 // untouched pages, and where its data starts in the mapping: glibc's
@@ -194,17 +196,25 @@ mxArray *create(mxClassID classid, int ndim, const int *dims, mxComplexity compl
 
 extern "C" {
 
-void standinRaise(const char *message) { throw HostError{message}; }
+void standinRaise(const char *message) { throw HostError{message, std::string()}; }
+
+void standinRaiseWithId(const char *identifier, const char *message) {
+  throw HostError{message, identifier};
+}
 
 const char *standinCall(MexFunction f, int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[]) {
+  lastIdentifier.clear();
   try {
     f(nlhs, plhs, nrhs, prhs);
   } catch (const HostError &error) {
     lastMessage = error.message;
+    lastIdentifier = error.identifier;
     return lastMessage.c_str();
   }
   return nullptr;
 }
+
+const char *standinLastIdentifier(void) { return lastIdentifier.c_str(); }
 
 size_t standinElementSize(mxClassID classid) {
   switch (classid) {

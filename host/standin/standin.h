@@ -22,9 +22,15 @@ extern "C" {
 typedef void (*MexFunction)(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[]);
 
 /* Calls f as the host does. Returns NULL when f returned, or the message f
- * raised through mexErrMsgTxt (valid until the next call on this thread). */
+ * raised through mexErrMsgTxt or mexErrMsgIdAndTxt (valid until the next
+ * call on this thread). */
 STANDIN_API const char *standinCall(MexFunction f, int nlhs, mxArray *plhs[], int nrhs,
                                     const mxArray *prhs[]);
+
+/* The identifier of the error the last standinCall on this thread ended
+ * with: as given to mexErrMsgIdAndTxt, empty for mexErrMsgTxt and for a call
+ * that returned (valid until the next call on this thread). */
+STANDIN_API const char *standinLastIdentifier(void);
 
 /* Frees an array made by the host or handed to it by a module. */
 STANDIN_API void mxDestroyArray(mxArray *array);

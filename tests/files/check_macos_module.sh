@@ -79,13 +79,14 @@ expected="/usr/lib/libSystem.B.dylib @rpath/libmex.dylib @rpath/libmx.dylib "
 [[ "$libraries" == "$expected" ]] || fail "links '$libraries', expected '$expected'"
 
 # What each library may give: from libmx and libmex the host operations the
-# modules call, from libSystem the stack protector's guard and failure
-# handler and the binder of lazily bound calls.
+# modules call (quatrot refuses with an identifier, the others without), from
+# libSystem the stack protector's guard and failure handler and the binder of
+# lazily bound calls.
 allowed_imports() {
   case $1 in
     libmx) echo _mxGetNumberOfDimensions_700 _mxGetDimensions_700 _mxGetM _mxGetN _mxIsDouble \
       _mxIsSingle _mxIsComplex _mxIsSparse _mxGetClassID _mxCreateNumericArray_700 _mxGetData ;;
-    libmex) echo _mexErrMsgTxt ;;
+    libmex) if [[ $(basename "$module") == quatrot.* ]]; then echo _mexErrMsgIdAndTxt; else echo _mexErrMsgTxt; fi ;;
     libSystem) echo ___stack_chk_fail ___stack_chk_guard dyld_stub_binder ;;
   esac
 }

@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """check_messages.py SOURCE_DIR   |   check_messages.py --self-test SOURCE_DIR
 
-Holds every copy of a refusal message to tests/modules/messages.h: the modules' own
-literals, the Octave bridge's, the M code's, its help text and Octave tests,
+Holds every copy of a refusal message to host/messages.h: the modules' own
+literals (quatrot's formats, identifiers and hints too), the Octave bridge's, the M code's, its help text and Octave tests,
 the host tests, the Octave and parallel tests, the README and
 docs/octave.md. Each place below is a file and a pattern whose group is a
 message as it stands there; every copy found must be word for word one of
@@ -19,17 +19,28 @@ import difflib
 import re
 import sys
 
-HEADER = 'tests/modules/messages.h'
+HEADER = 'host/messages.h'
 
 QUATMUL = ['quatmul::kInputs', 'kOutputs', 'kShape', 'kExtent', 'kClass', 'kReal',
            'quatmul::kSameClass', 'quatmul::kSparse']
 SIGNUM = ['signum::kInputs', 'kOutputs', 'kShape', 'kExtent', 'kClass', 'kReal']
+QUATROT = ['quatrot::' + k for k in (
+    'kInputs', 'kOutputs', 'kQshape', 'kVshape', 'kSizes', 'kQclass', 'kVclass', 'kQcomplex',
+    'kVcomplex', 'kClasses')]
+QUATROT_IDS = ['quatrot::' + k + 'Id' for k in (
+    'kInputs', 'kOutputs', 'kQshape', 'kVshape', 'kSizes', 'kClass', 'kComplex', 'kClasses')]
+QUATROT_HINTS = ['quatrot::' + k for k in ('kQhintOne', 'kQhintRows', 'kVhintOne', 'kVhintRows')]
 ALL = sorted(set(QUATMUL + SIGNUM))
 
 
 def regex_text(s):
     """A pattern's literal text: backslash escapes dropped."""
     return re.sub(r'\\(.)', r'\1', s)
+
+
+def c_literals(s):
+    """The text of adjacent C string literals, joined."""
+    return ''.join(re.findall(r'"([^"]*)"', s))
 
 
 def octave_string_regex(s):
@@ -65,6 +76,13 @@ for name, holds in (('quatmul', QUATMUL), ('signum', SIGNUM)):
          octave_string_regex, None, ['kExtent']),
     ]
 PLACES += [
+    ('quatrot/quatrot.cpp', 'module', r'mexErrMsgIdAndTxt\(\s*"[^"]*",\s*((?:"[^"]*"\s*)+)[,)]',
+     c_literals, None, QUATROT),
+    ('quatrot/quatrot.cpp', 'module identifier', r'mexErrMsgIdAndTxt\(\s*"([^"]*)"', None, None,
+     QUATROT_IDS),
+    ('quatrot/quatrot.cpp', 'module hint', r'return "(: [^"]*)";', None, None, QUATROT_HINTS),
+]
+PLACES += [
     ('host/octave/mx.cpp', 'bridge', r'mexErrMsgTxt\("([^"]*)"\)', None, None,
      ['kExtent', 'kOutOfMemory']),
     ('check/quat_refusal_cases.m', 'host test', r"^\s*\w+ = '([^']*)';$", None, None, ALL),
@@ -89,12 +107,12 @@ def read_messages(text):
     below messages)."""
     messages, stack = {}, []
     token = re.compile(r'namespace (\w+) \{|\}  // namespace|'
-                       r'inline constexpr char (k\w+)\[\] =\s*"([^"]*)";')
+                       r'inline constexpr char (k\w+)\[\] =\s*((?:"[^"]*"\s*)+);')
     for m in token.finditer(text):
         if m.group(1):
             stack.append(m.group(1))
         elif m.group(2):
-            messages['::'.join(stack[1:] + [m.group(2)])] = m.group(3)
+            messages['::'.join(stack[1:] + [m.group(2)])] = c_literals(m.group(3))
         else:
             stack.pop()
     return messages

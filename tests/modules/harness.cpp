@@ -13,6 +13,7 @@ namespace harness {
 namespace {
 
 std::string path;
+std::vector<std::string> otherPaths;
 
 MexFunction load(const std::string &file) {
 #ifdef _WIN32
@@ -42,6 +43,20 @@ MexFunction module() {
     std::abort();
   }
   return f;
+}
+
+MexFunction otherModule(int index) {
+  static std::vector<MexFunction> loaded(otherPaths.size(), nullptr);
+  if (index < 0 || static_cast<size_t>(index) >= otherPaths.size()) {
+    std::fprintf(stderr, "no module file %d after the one under test on the command line\n", index);
+    std::abort();
+  }
+  if (loaded[index] == nullptr) loaded[index] = load(otherPaths[index]);
+  if (loaded[index] == nullptr) {
+    std::fprintf(stderr, "cannot load mexFunction from %s\n", otherPaths[index].c_str());
+    std::abort();
+  }
+  return loaded[index];
 }
 
 Array::Array(mxClassID classid, std::initializer_list<int> extents, mxComplexity complexity)
@@ -80,6 +95,10 @@ Outcome call(int nlhs, std::initializer_list<const Array *> inputs) {
 }
 
 Outcome call(int nlhs, const std::vector<const mxArray *> &inputs) {
+  return call(module(), nlhs, inputs);
+}
+
+Outcome call(MexFunction f, int nlhs, const std::vector<const mxArray *> &inputs) {
   // Slot 0 always exists; a sentinel shows whether the module stored there.
   static char sentinelByte;
   mxArray *const sentinel = reinterpret_cast<mxArray *>(&sentinelByte);
@@ -89,10 +108,13 @@ Outcome call(int nlhs, const std::vector<const mxArray *> &inputs) {
 
   const long before = standinLiveArrays();
   const char *message =
-      standinCall(module(), nlhs, plhs, static_cast<int>(inputs.size()), prhs.data());
+      standinCall(f, nlhs, plhs, static_cast<int>(inputs.size()), prhs.data());
   Outcome outcome;
   outcome.raised = message != nullptr;
-  if (message != nullptr) outcome.message = message;
+  if (message != nullptr) {
+    outcome.message = message;
+    outcome.identifier = standinLastIdentifier();
+  }
   outcome.slotTouched = plhs[0] != sentinel;
   if (outcome.slotTouched) outcome.result = Array(plhs[0]);
   outcome.arraysCreated = standinLiveArrays() - before - (outcome.slotTouched ? 1 : 0);
@@ -122,10 +144,11 @@ const std::vector<std::pair<int, int>> &smallSizes() {
 
 int main(int argc, char **argv) {
   ::testing::InitGoogleTest(&argc, argv);
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: %s [gtest options] MODULE_FILE\n", argv[0]);
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: %s [gtest options] MODULE_FILE [OTHER_MODULE_FILE...]\n", argv[0]);
     return 2;
   }
   harness::path = argv[1];
+  harness::otherPaths.assign(argv + 2, argv + argc);
   return RUN_ALL_TESTS();
 }

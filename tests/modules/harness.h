@@ -22,6 +22,10 @@ namespace harness {
 // the test program.
 MexFunction module();
 
+// mexFunction of another module file named on the command line after it
+// (0 for the first): a module the tests hold the one under test to.
+MexFunction otherModule(int index);
+
 template <class T>
 constexpr mxClassID classOf() {
   return std::is_same<T, double>::value ? mxDOUBLE_CLASS : mxSINGLE_CLASS;
@@ -58,6 +62,13 @@ class Array {
   std::vector<T> values() const {
     return std::vector<T>(data<T>(), data<T>() + count());
   }
+  // Whether the data are these values byte for byte (an input left as it
+  // was given).
+  template <class T>
+  bool holds(const std::vector<T> &values) const {
+    return values.size() == count() &&
+           (values.empty() || std::memcmp(data<T>(), values.data(), values.size() * sizeof(T)) == 0);
+  }
   template <class T>
   void set(const std::vector<T> &values) const {
     ASSERT_EQ(values.size(), count());
@@ -90,7 +101,8 @@ class StandinSettings {
 // How one call of mexFunction ended.
 struct Outcome {
   bool raised = false;
-  std::string message;  // when raised
+  std::string message;     // when raised
+  std::string identifier;  // when raised by mexErrMsgIdAndTxt
   Array result;         // what the module left in output slot 0, if anything
   bool slotTouched = false;
   long arraysCreated = 0;  // by the call, not counting the result
@@ -99,6 +111,8 @@ struct Outcome {
 // Calls the module under test with these inputs and nlhs requested outputs.
 Outcome call(int nlhs, std::initializer_list<const Array *> inputs);
 Outcome call(int nlhs, const std::vector<const mxArray *> &inputs);
+// The same with the mexFunction of another module.
+Outcome call(MexFunction f, int nlhs, const std::vector<const mxArray *> &inputs);
 
 // Bits equal, or both NaN: IEEE 754 leaves the sign and payload of a NaN
 // result open.

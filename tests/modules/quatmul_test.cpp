@@ -2,6 +2,7 @@
 #include <cmath>
 #include <limits>
 
+#include "cases.h"
 #include "harness.h"
 #include "messages.h"
 #include "reference.h"
@@ -20,30 +21,11 @@ const mxClassID D = mxDOUBLE_CLASS, S = mxSINGLE_CLASS, I32 = mxINT32_CLASS;
 const mxClassID L = mxLOGICAL_CLASS;
 const mxComplexity R = mxREAL, C = mxCOMPLEX;
 
-// One input: full with these extents, or sparse (nzmax > 0) with extents
-// {M, N}.
-struct Input {
-  mxClassID classid;
-  std::vector<int> extents;
-  mxComplexity complexity;
-  size_t nzmax = 0;
-
-  Array make() const {
-    if (nzmax > 0) return Array::sparse(classid, extents[0], extents[1], nzmax, complexity);
-    return Array(classid, extents, complexity);
-  }
-};
-
-struct Refusal {
-  const char *name;
-  int nlhs;
-  std::vector<Input> inputs;
-  const char *message;
-};
+using cases::Refusal;
 
 // In the order the checks are tried: each case passes every check before
 // the one it fails.
-const Refusal kRefusals[] = {
+const std::vector<Refusal> kRefusals = {
     {"no inputs", 1, {}, kInputs},
     {"one input", 1, {{D, {2, 3, 4}, R}}, kInputs},
     {"three inputs and two outputs",
@@ -77,22 +59,7 @@ const Refusal kRefusals[] = {
     {"B complex, no output", 0, {{D, {1, 1, 3}, R}, {D, {1, 1, 3}, C}}, kReal},
 };
 
-TEST(QuatmulRefusals, EachRaisesItsMessageAndCreatesNothing) {
-  for (const Refusal &refusal : kRefusals) {
-    SCOPED_TRACE(refusal.name);
-    std::vector<Array> in;
-    std::vector<const mxArray *> prhs;
-    for (const Input &input : refusal.inputs) {
-      in.push_back(input.make());
-      prhs.push_back(in.back().get());
-    }
-    const Outcome outcome = call(refusal.nlhs, prhs);
-    EXPECT_TRUE(outcome.raised);
-    EXPECT_EQ(outcome.message, refusal.message);
-    EXPECT_FALSE(outcome.slotTouched);
-    EXPECT_EQ(outcome.arraysCreated, 0);
-  }
-}
+TEST(QuatmulRefusals, EachRaisesItsMessageAndCreatesNothing) { cases::expectRefusals(kRefusals); }
 
 template <class T>
 struct Product {

@@ -8,7 +8,9 @@ if(QUAT_EMULATED)
 endif()
 add_module_test(quatmul_robust_tests ${CMAKE_CURRENT_LIST_DIR}/quatmul_robust_test.cpp quatmul ${robust_test_filter})
 add_module_test(signum_robust_tests ${CMAKE_CURRENT_LIST_DIR}/signum_robust_test.cpp signum ${robust_test_filter})
-foreach(program IN ITEMS quatmul_robust_tests signum_robust_tests)
+add_module_test(quatrot_robust_tests ${CMAKE_CURRENT_LIST_DIR}/quatrot_robust_test.cpp quatrot ${robust_test_filter}
+                WITH quatmul)
+foreach(program IN ITEMS quatmul_robust_tests signum_robust_tests quatrot_robust_tests)
   target_link_libraries(${program} PRIVATE Threads::Threads)
 endforeach()
 
@@ -20,16 +22,24 @@ endforeach()
 if(NOT QUAT_SANITIZE AND NOT WIN32 AND NOT CMAKE_CROSSCOMPILING)
   find_program(VALGRIND_COMMAND valgrind)
   if(VALGRIND_COMMAND)
-    foreach(pair IN ITEMS quatmul_tests:quatmul signum_tests:signum
-                          quatmul_robust_tests:quatmul signum_robust_tests:signum)
+    # program:module[:the module it is held to]
+    foreach(pair IN ITEMS quatmul_tests:quatmul signum_tests:signum quatrot_tests:quatrot:quatmul
+                          quatmul_robust_tests:quatmul signum_robust_tests:signum
+                          quatrot_robust_tests:quatrot:quatmul)
       string(REPLACE ":" ";" pair ${pair})
       list(GET pair 0 program)
       list(GET pair 1 module)
+      set(others)
+      list(LENGTH pair length)
+      if(length EQUAL 3)
+        list(GET pair 2 other)
+        set(others $<TARGET_FILE:${other}>)
+      endif()
       add_test(NAME ${program}_memcheck
                COMMAND ${VALGRIND_COMMAND} --tool=memcheck --error-exitcode=1 --leak-check=full
                        --errors-for-leak-kinds=definite --show-leak-kinds=definite -q
                        $<TARGET_FILE:${program}> --gtest_filter=-*Beyond32Bit*:*OnLargeArrays*
-                       $<TARGET_FILE:${module}>)
+                       $<TARGET_FILE:${module}> ${others})
       set_tests_properties(${program}_memcheck PROPERTIES LABELS valgrind)
     endforeach()
   else()

@@ -12,47 +12,11 @@ using harness::Outcome;
 namespace {
 
 // Positions P = M·N with (K - 1)·P, the offset of the last plane, past
-// 2^31 - 1; P a multiple of the elements in a plane's buffer.
+// 2^31 - 1.
 template <class T>
 void checkPastTheBound(int K, int M, int N) {
-  const size_t P = static_cast<size_t>(M) * static_cast<size_t>(N);
-  const size_t E = robust::kPeriod / sizeof(T);
-  ASSERT_GT((K - 1) * P, size_t(INT32_MAX));
-  ASSERT_EQ(P % E, 0u);
-  std::mt19937_64 random(K * 1000 + sizeof(T));
-  const auto a = robust::planeValues<T>(K, random);
-  Array A = robust::aliased<T>(M, N, K, a);
-  if (A.get() == nullptr)
-    GTEST_SKIP() << "no address space for a " << M << "x" << N << "x" << K << " aliased array";
-  double seconds = 0;
-  const Outcome outcome = robust::aliasedCall({&A}, &seconds);
-  if (outcome.raised && outcome.message == messages::kOutOfMemory)
-    GTEST_SKIP() << "no address space for the " << M << "x" << N << "x" << K << " result";
-  ASSERT_FALSE(outcome.raised) << outcome.message;
-  ASSERT_EQ(outcome.result.extents(), (std::vector<int>{M, N, K}));
-  ASSERT_EQ(mxGetClassID(outcome.result.get()), classOf<T>());
-  const double bytes = double(P) * sizeof(T) * (2 * K);
-  std::printf("signum %dx%dx%d %s: %zu positions, last plane at %zu, %s of arrays, %.2f s\n", M, N,
-              K, sizeof(T) == 8 ? "double" : "single", P, (K - 1) * P, robust::gib(bytes).c_str(),
-              seconds);
-  ::testing::Test::RecordProperty("seconds", std::to_string(seconds));
-
-  // Every position p holds the quaternion of slot p mod E, so slot j of
-  // each result plane holds the signum of slot j of the input planes.
-  std::vector<T> expected(K * E), actual(K * E);
-  const T *r = outcome.result.data<T>();
-  for (size_t j = 0; j < E; ++j) {
-    T qa[4], qr[4];
-    for (int k = 0; k < K; ++k) qa[k] = a[k][j];
-    reference::signum(K, qa, qr);
-    for (int k = 0; k < K; ++k) {
-      expected[j + k * E] = qr[k];
-      actual[j + k * E] = r[j + k * P];
-    }
-  }
-  EXPECT_TRUE(harness::sameElements(expected, actual.data()));
-  for (int k = 0; k < K; ++k)
-    EXPECT_EQ(std::memcmp(A.data<T>() + k * P, a[k].data(), robust::kPeriod), 0) << "A changed";
+  robust::checkPastTheBound<T>("signum", {K}, K, K - 1, M, N,
+                               [K](const T *a, const T *, T *r) { reference::signum(K, a, r); });
 }
 
 TEST(SignumBeyond32Bit, FullSingle) { checkPastTheBound<float>(4, 683, 1 << 20); }
@@ -90,16 +54,9 @@ std::string oneCall(std::mt19937_64 &random) {
 }
 
 TEST(SignumThreads, ConcurrentCallsEachGetTheirOwnResult) {
-  const long before = standinLiveArrays();
-  const auto failures = robust::onThreads(8, [](int thread, std::vector<std::string> &failed) {
-    std::mt19937_64 random(2424 + thread);
-    for (int i = 0; i < 150; ++i) {
-      const std::string failure = random() % 2 ? oneCall<double>(random) : oneCall<float>(random);
-      if (!failure.empty()) failed.push_back(failure);
-    }
+  robust::expectConcurrentCalls(2424, [](std::mt19937_64 &random, bool single) {
+    return single ? oneCall<float>(random) : oneCall<double>(random);
   });
-  EXPECT_TRUE(failures.empty()) << robust::firstOf(failures);
-  EXPECT_EQ(standinLiveArrays(), before);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <functional>
 #include <limits>
 
+#include "cases.h"
 #include "harness.h"
 #include "messages.h"
 #include "reference.h"
@@ -19,52 +20,30 @@ using namespace messages::signum;
 
 const mxClassID D = mxDOUBLE_CLASS, S = mxSINGLE_CLASS, I32 = mxINT32_CLASS;
 
-struct Refusal {
-  const char *name;
-  int nlhs;
-  std::vector<mxClassID> classes;  // one input each
-  std::vector<std::vector<int>> extents;
-  mxComplexity complexity;  // of every input
-  const char *message;
-};
+using cases::Refusal;
 
 // In the order the checks are tried: each case passes every check before
 // the one it fails.
-const Refusal kRefusals[] = {
-    {"no input", 1, {}, {}, mxREAL, kInputs},
-    {"two inputs", 1, {D, D}, {{2, 3, 3}, {2, 3, 3}}, mxREAL, kInputs},
-    {"two inputs and two outputs", 2, {D, D}, {{2, 3, 3}, {2, 3, 3}}, mxREAL, kInputs},
-    {"two outputs", 2, {D}, {{2, 3, 3}}, mxREAL, kOutputs},
-    {"two outputs, A malformed", 2, {I32}, {{2}}, mxCOMPLEX, kOutputs},
-    {"A two-dimensional", 1, {D}, {{2, 3}}, mxREAL, kShape},
-    {"A MxNx2", 1, {D}, {{2, 3, 2}}, mxREAL, kShape},
-    {"A MxNx5", 1, {S}, {{2, 3, 5}}, mxREAL, kShape},
-    {"A MxNx3x2", 1, {D}, {{2, 3, 3, 2}}, mxREAL, kShape},
-    {"A MxNx5 int32", 1, {I32}, {{2, 3, 5}}, mxREAL, kShape},
-    {"A two-dimensional complex", 1, {D}, {{2, 3}}, mxCOMPLEX, kShape},
-    {"A int32", 1, {I32}, {{2, 3, 3}}, mxREAL, kClass},
-    {"A complex int32", 1, {I32}, {{2, 3, 3}}, mxCOMPLEX, kClass},
-    {"A char", 1, {mxCHAR_CLASS}, {{2, 3, 4}}, mxREAL, kClass},
-    {"A complex single", 1, {S}, {{2, 3, 4}}, mxCOMPLEX, kReal},
-    {"A complex double, no output", 0, {D}, {{1, 1, 3}}, mxCOMPLEX, kReal},
+const std::vector<Refusal> kRefusals = {
+    {"no input", 1, {}, kInputs},
+    {"two inputs", 1, {{D, {2, 3, 3}, mxREAL}, {D, {2, 3, 3}, mxREAL}}, kInputs},
+    {"two inputs and two outputs", 2, {{D, {2, 3, 3}, mxREAL}, {D, {2, 3, 3}, mxREAL}}, kInputs},
+    {"two outputs", 2, {{D, {2, 3, 3}, mxREAL}}, kOutputs},
+    {"two outputs, A malformed", 2, {{I32, {2}, mxCOMPLEX}}, kOutputs},
+    {"A two-dimensional", 1, {{D, {2, 3}, mxREAL}}, kShape},
+    {"A MxNx2", 1, {{D, {2, 3, 2}, mxREAL}}, kShape},
+    {"A MxNx5", 1, {{S, {2, 3, 5}, mxREAL}}, kShape},
+    {"A MxNx3x2", 1, {{D, {2, 3, 3, 2}, mxREAL}}, kShape},
+    {"A MxNx5 int32", 1, {{I32, {2, 3, 5}, mxREAL}}, kShape},
+    {"A two-dimensional complex", 1, {{D, {2, 3}, mxCOMPLEX}}, kShape},
+    {"A int32", 1, {{I32, {2, 3, 3}, mxREAL}}, kClass},
+    {"A complex int32", 1, {{I32, {2, 3, 3}, mxCOMPLEX}}, kClass},
+    {"A char", 1, {{mxCHAR_CLASS, {2, 3, 4}, mxREAL}}, kClass},
+    {"A complex single", 1, {{S, {2, 3, 4}, mxCOMPLEX}}, kReal},
+    {"A complex double, no output", 0, {{D, {1, 1, 3}, mxCOMPLEX}}, kReal},
 };
 
-TEST(SignumRefusals, EachRaisesItsMessageAndCreatesNothing) {
-  for (const Refusal &refusal : kRefusals) {
-    SCOPED_TRACE(refusal.name);
-    std::vector<Array> in;
-    std::vector<const mxArray *> prhs;
-    for (size_t i = 0; i < refusal.classes.size(); ++i) {
-      in.emplace_back(refusal.classes[i], refusal.extents[i], refusal.complexity);
-      prhs.push_back(in.back().get());
-    }
-    const Outcome outcome = call(refusal.nlhs, prhs);
-    EXPECT_TRUE(outcome.raised);
-    EXPECT_EQ(outcome.message, refusal.message);
-    EXPECT_FALSE(outcome.slotTouched);
-    EXPECT_EQ(outcome.arraysCreated, 0);
-  }
-}
+TEST(SignumRefusals, EachRaisesItsMessageAndCreatesNothing) { cases::expectRefusals(kRefusals); }
 
 template <class T>
 struct Signum {

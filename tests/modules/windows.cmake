@@ -37,4 +37,7 @@ if(MINGW)
   add_test(NAME signum_dll
            COMMAND bash ${PROJECT_SOURCE_DIR}/tests/files/check_windows_module.sh ${CMAKE_OBJDUMP}
                    $<TARGET_FILE:signum> libmx.dll libmex.dll KERNEL32.dll msvcrt.dll)
+  add_test(NAME quatrot_dll
+           COMMAND bash ${PROJECT_SOURCE_DIR}/tests/files/check_windows_module.sh ${CMAKE_OBJDUMP}
+                   $<TARGET_FILE:quatrot> libmx.dll libmex.dll KERNEL32.dll msvcrt.dll)
 endif()
