@@ -13,9 +13,8 @@
 #define QUAT_HOST_LANES_H
 
 #include <cstddef>
-#include <utility>
 
-#if defined(__x86_64__)
+#if defined(__x86_64__) && !defined(__clang__)
 #include <immintrin.h>  // which also declares the AVX builtins below to GCC
 #endif
 
@@ -42,10 +41,6 @@ inline void store(T *p, V v) {
  * no particular target: there AVX's broadcast builtins, which (like the
  * square roots in signum) are compiled where they are inlined, into the AVX2
  * loop below. */
-template <class V, class T, std::size_t... Lane>
-inline V splat(const T *x, std::index_sequence<Lane...>) {
-  return V{((void)Lane, *x)...};
-}
 template <class V, class T>
 inline V splat(const T *x) {
   if constexpr (sizeof(V) == sizeof(T)) {
@@ -55,7 +50,9 @@ inline V splat(const T *x) {
     if constexpr (sizeof(V) == 32 && sizeof(T) == 8) return __builtin_ia32_vbroadcastsd256(x);
     if constexpr (sizeof(V) == 32 && sizeof(T) == 4) return __builtin_ia32_vbroadcastss256(x);
 #endif
-    return splat<V>(x, std::make_index_sequence<sizeof(V) / sizeof(T)>());
+    V v = {};
+    for (unsigned lane = 0; lane < sizeof v / sizeof *x; ++lane) v[lane] = *x;
+    return v;
   }
 }
 

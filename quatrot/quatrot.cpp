@@ -221,6 +221,8 @@ void rotateRuns(const T *q, std::ptrdiff_t qColumn, std::ptrdiff_t PQ, const T *
       });
 }
 
+// At least one of Q and V is read position by position: where both are a
+// single position, so is R, and Q has its shape.
 template <class T>
 void rotateRuns(bool qStep, bool vStep, const T *q, std::ptrdiff_t qColumn, std::ptrdiff_t PQ,
                 const T *v, std::ptrdiff_t vColumn, std::ptrdiff_t PV, T *r, std::ptrdiff_t PR,
@@ -229,10 +231,8 @@ void rotateRuns(bool qStep, bool vStep, const T *q, std::ptrdiff_t qColumn, std:
     rotateRuns<true, true>(q, qColumn, PQ, v, vColumn, PV, r, PR, rows, columns);
   else if (qStep)
     rotateRuns<true, false>(q, qColumn, PQ, v, vColumn, PV, r, PR, rows, columns);
-  else if (vStep)
-    rotateRuns<false, true>(q, qColumn, PQ, v, vColumn, PV, r, PR, rows, columns);
   else
-    rotateRuns<false, false>(q, qColumn, PQ, v, vColumn, PV, r, PR, rows, columns);
+    rotateRuns<false, true>(q, qColumn, PQ, v, vColumn, PV, r, PR, rows, columns);
 }
 
 // Every position of R, offsets and plane sizes in 64 bits so that results
