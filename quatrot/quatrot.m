@@ -82,6 +82,23 @@ function varargout = quatrot(varargin)
 % element-wise operations on whole planes that expand as the host's own
 % arithmetic expands, each rounded to the class on its own.
 % The first call served warns once (private/quat_m_code_warning.m).
+% In GNU Octave, the first call in a session asks the folder's loader
+% (private/quat_load_bridge.m) first, where the folder's PKG_ADD left no
+% module bound (a cd into the folder, Octave started there), and hands the
+% call on to the module it binds; asked once, so that where it binds none
+% this code serves without asking again. Not in MATLAB, which has no loader
+% of ours, nor in a folder of the M code alone.
+persistent asked
+if isempty(asked) && exist('OCTAVE_VERSION', 'builtin') ~= 0
+  asked = true;
+  % Asked only where there is one: in Octave 11 even a call of an
+  % undefined function leaves a warning in lastwarn.
+  loader = regexprep(mfilename('fullpath'), '[^/\\]+$', 'private/quat_load_bridge.m');
+  if exist(loader, 'file') == 2 && quat_load_bridge('serve')
+    [varargout{1:max(nargout, 1)}] = feval('quatrot', varargin{:});
+    return;
+  end
+end
 if nargin ~= 2
   refuse('inputs', 'quatrot takes two inputs, Q and V (R = quatrot(Q, V)); it was given %d', nargin);
 end
