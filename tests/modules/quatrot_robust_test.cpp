@@ -12,8 +12,8 @@ using harness::Outcome;
 
 namespace {
 
-// A result of rows×columns×3 elements with 2·P, the offset of its last
-// plane, past 2^31 - 1, on aliased pages: rows E, the elements in a plane's
+// A result of rows×columns×3 elements, 3·P past 2^31 - 1 (its last plane's
+// elements at offsets past the bound), on aliased pages: rows E, the elements in a plane's
 // buffer, so that slot j of each result plane is row j of every column.
 // With expandV, Q rows×1×4 over V 1×columns×3, where slot j holds the last
 // column's rotation; else Q 1×1×4 over an aliased V of rows×columns×3.
@@ -21,7 +21,7 @@ template <class T>
 void checkPastTheBound(int rows, int columns, bool expandV) {
   const size_t P = static_cast<size_t>(rows) * static_cast<size_t>(columns);
   const size_t E = robust::kPeriod / sizeof(T);
-  ASSERT_GT(2 * P, size_t(INT32_MAX));
+  ASSERT_GT(3 * P, size_t(INT32_MAX));
   ASSERT_EQ(size_t(rows), E);
   std::mt19937_64 random(rows + sizeof(T));
   // Q: one quaternion per slot (rows×1×4), or one for all (1×1×4) against
@@ -48,9 +48,9 @@ void checkPastTheBound(int rows, int columns, bool expandV) {
   ASSERT_FALSE(outcome.raised) << outcome.message;
   ASSERT_EQ(outcome.result.extents(), (std::vector<int>{rows, columns, 3}));
   ASSERT_EQ(mxGetClassID(outcome.result.get()), classOf<T>());
-  std::printf("quatrot %dx1x4 over %dx%dx3 %s: %zu positions, last result plane at %zu, %.2f s\n",
-              qRows, expandV ? 1 : rows, columns, sizeof(T) == 8 ? "double" : "single", P, 2 * P,
-              seconds);
+  std::printf("quatrot %dx1x4 over %dx%dx3 %s: %zu positions, last result element at %zu, %.2f s\n",
+              qRows, expandV ? 1 : rows, columns, sizeof(T) == 8 ? "double" : "single", P,
+              3 * P - 1, seconds);
   ::testing::Test::RecordProperty("seconds", std::to_string(seconds));
 
   // Slot j of each result plane: Q's quaternion of slot j (or its one)
@@ -75,9 +75,9 @@ void checkPastTheBound(int rows, int columns, bool expandV) {
 // One quaternion over an aliased grid, and rows of quaternions over a row
 // of vectors (the expansion), each past the bound.
 TEST(QuatrotBeyond32Bit, OneQuaternionOverAGridSingle) {
-  checkPastTheBound<float>(1 << 19, 2049, false);
+  checkPastTheBound<float>(1 << 19, 1366, false);
 }
-TEST(QuatrotBeyond32Bit, RowsOverColumnsDouble) { checkPastTheBound<double>(1 << 18, 4097, true); }
+TEST(QuatrotBeyond32Bit, RowsOverColumnsDouble) { checkPastTheBound<double>(1 << 18, 2732, true); }
 
 // One call of random shapes, expansion and data, or one refused for V's
 // class; returns what went wrong, or nothing.
