@@ -17,7 +17,7 @@ function file = toolbox(folder, outputFolder)
 % their help text, Contents.m and the licence; not Octave's PKG_ADD,
 % PKG_DEL, loader or CPU folders, whose help-only NAME.m would shadow a
 % module on MATLAB's path. Only the top folder goes on the path.
-version = "1.2.1";
+version = "1.3.0";
 identifier = "5c37cde7-3efb-4de1-b9ba-8d5834152e2f";
 files = [
   "Contents.m"
