@@ -2,14 +2,16 @@
 """check_messages.py SOURCE_DIR   |   check_messages.py --self-test SOURCE_DIR
 
 Holds every copy of a refusal message to host/messages.h: the modules' own
-literals (quatrot's formats, identifiers and hints too), the Octave bridge's, the M code's, its help text and Octave tests,
-the host tests, the Octave and parallel tests, the README and
-docs/octave.md. Each place below is a file and a pattern whose group is a
-message as it stands there; every copy found must be word for word one of
-messages.h's, and every place must hold the messages it is known to hold (so
-a copy reworded past its pattern is missed no more than one reworded within
-it). Each finding is one line naming the file and line. Exit status 0 if
-there is none, 1 otherwise.
+literals (quatrot's formats, identifiers and hints too), the Octave bridge's,
+the M code's, its help text and Octave tests, the host tests, the Octave and
+parallel tests, the README and docs/octave.md. Where a copy is a message as
+shown, its formats filled in (quatrot's, in tests, help text and README), it
+must be what one of messages.h's formats gives. Each place below is a file
+and a pattern whose group is a message as it stands there; every copy found
+must be word for word one of messages.h's, and every place must hold the
+messages it is known to hold (so a copy reworded past its pattern is missed
+no more than one reworded within it). Each finding is one line naming the
+file and line. Exit status 0 if there is none, 1 otherwise.
 
 With --self-test: the same check on the tree as it is, then on each place
 with its first copy edited in memory, each of which must be reported
@@ -31,6 +33,9 @@ QUATROT_IDS = ['quatrot::' + k + 'Id' for k in (
     'kInputs', 'kOutputs', 'kQshape', 'kVshape', 'kSizes', 'kClass', 'kComplex', 'kClasses')]
 QUATROT_HINTS = ['quatrot::' + k for k in ('kQhintOne', 'kQhintRows', 'kVhintOne', 'kVhintRows')]
 ALL = sorted(set(QUATMUL + SIGNUM))
+ID_PREFIX = 'quaternion_mex:quatrot:'
+# Where a copy may be a message as shown, quatrot's formats filled in.
+SHOWN = ('help text, as shown', 'Octave test, as shown', 'example, as shown')
 
 
 def regex_text(s):
@@ -48,12 +53,47 @@ def octave_string_regex(s):
     return regex_text(s.replace('\\\\', '\\'))
 
 
+def m_literals(s):
+    """The text of an M character vector, or of the literals of a [...]
+    concatenation of them."""
+    return ''.join(re.findall(r"'([^']*)'", s))
+
+
+def quatrot_id(name):
+    """A quatrot identifier from the NAME it is written by."""
+    return ID_PREFIX + name
+
+
+def prefixed(prefix):
+    """The identifier that an identifier prefix written out gives for inputs
+    (so that the prefix itself is held to messages.h)."""
+    return prefix + 'inputs'
+
+
+def blank_outside(start, end):
+    """A part of a file from START to END (both included), the rest blanked
+    (every character kept in its place, so that positions hold)."""
+    def part(text):
+        i = text.find(start)
+        j = text.find(end, i) if i >= 0 else -1
+        if j < 0:
+            return re.sub(r'[^\n]', ' ', text)
+        j += len(end)
+        return (re.sub(r'[^\n]', ' ', text[:i]) + text[i:j] + re.sub(r'[^\n]', ' ', text[j:]))
+    return part
+
+
+def one_line(s):
+    """A copy wrapped over lines, as one line."""
+    return re.sub(r'\s+', ' ', s)
+
+
 def help_block(text):
     """The errors listed in an M file's help text, the rest blanked (every
     character kept in its place, so that positions hold)."""
     out, inside = [], False
     for line in text.split('\n'):
-        if line.startswith('%   Errors, tried in this order:'):
+        if line.startswith('%   Errors, tried in this order'):
             inside = True
         elif inside and line.strip() == '%':
             inside = False
@@ -81,6 +121,32 @@ PLACES += [
     ('quatrot/quatrot.cpp', 'module identifier', r'mexErrMsgIdAndTxt\(\s*"([^"]*)"', None, None,
      QUATROT_IDS),
     ('quatrot/quatrot.cpp', 'module hint', r'return "(: [^"]*)";', None, None, QUATROT_HINTS),
+    # The M twin: refuse(NAME, FORMAT, ...), the identifier its prefix and
+    # NAME, the hints as hint()'s arguments.
+    ('quatrot/quatrot.m', 'M code', r"refuse\('\w*',\s*(\[(?:\s*'[^']*'\s*(?:\.\.\.)?)+\]|'[^']*')",
+     m_literals, None, QUATROT + ['kExtent']),
+    ('quatrot/quatrot.m', 'M code identifier', r"refuse\('(\w+)'", quatrot_id, None, QUATROT_IDS),
+    ('quatrot/quatrot.m', 'M code identifier prefix', r"error\(\['([^']*)' name\]", prefixed, None,
+     ['quatrot::kInputsId']),
+    ('quatrot/quatrot.m', 'M code hint', r"'(: [^']*)'", None, None, QUATROT_HINTS),
+    ('quatrot/quatrot.m', 'help text, as shown', r'^%     (\S.*)$', None, help_block,
+     [m for m in QUATROT if m not in ('quatrot::kVclass', 'quatrot::kVcomplex')]),
+    ('quatrot/quatrot.m', 'help text, as shown', r'"((?:: |[QV] )[^"\n]*)"', None, help_block,
+     ['quatrot::kVclass', 'quatrot::kVcomplex'] + QUATROT_HINTS),
+    ('quatrot/quatrot.m', 'Octave test, as shown', r'^%!error <\^quatrot: (.*)\$>', regex_text,
+     None, QUATROT + QUATROT_HINTS),
+    ('quatrot/quatrot.m', 'Octave test', r'^%!\s+"\^quatrot: (.*)\$"\);$', octave_string_regex,
+     None, ['kExtent']),
+    ('quatrot/quatrot.m', 'Octave test identifier', r'^%!error id=(\S+) ', None, None, QUATROT_IDS),
+    # The host tests' rows: the formats as sprintf's, the hints dealt out,
+    # the identifiers as id(NAME) in the rows' third column.
+    ('check/quat_refusal_cases.m', 'host test',
+     r"sprintf\((\[(?:\s*'[^']*'\s*(?:\.\.\.)?)+\]|'[^']*')", m_literals, None, QUATROT),
+    ('check/quat_refusal_cases.m', 'host test hint', r"'(: [^']*)'", None, None, QUATROT_HINTS),
+    ('check/quat_refusal_cases.m', 'host test identifier', r"\bid\('(\w+)'\)\s*$", quatrot_id, None,
+     QUATROT_IDS),
+    ('check/quat_refusal_cases.m', 'host test identifier prefix',
+     r"^id = @\(name\) \['([^']*)' name\];", prefixed, None, ['quatrot::kInputsId']),
 ]
 PLACES += [
     ('host/octave/mx.cpp', 'bridge', r'mexErrMsgTxt\("([^"]*)"\)', None, None,
@@ -97,9 +163,50 @@ PLACES += [
      None, ['kClass']),
     ('README.md', 'refusal table', r'^\| `([^`]*)` \|[^|]*\|[^|]*\|$', None, None, ALL),
     ('README.md', 'error shown', r'`error: \w+: ([^`]*)`', None, None, ['kShape']),
+    ('README.md', 'example, as shown', r'is refused with "([^"]*)"', one_line, None,
+     ['quatrot::kQshape', 'quatrot::kQhintOne']),
+    ('README.md', 'identifier', r'`(\w+)`', quatrot_id,
+     blank_outside('`quaternion_mex:quatrot:NAME` (', 'tried in that order'), QUATROT_IDS),
     ('docs/octave.md', 'error shown', r'`error: \w+: ([^`]*)`', None, None, ['kShape']),
     ('docs/parallel.md', 'error caught', r"% e\.g\. '\w+: ([^']*)'", None, None, []),
 ]
+
+
+def instance_patterns(messages):
+    """quatrot's formats as the messages they give: each (name, pattern,
+    patterns of its starts), a %d a count, a %s a size or a class name; in
+    the help text N, SIZE and CLASS stand for them. A shape's size is
+    followed by one of its hints or none, the pattern's group hint."""
+    hints = '|'.join(re.escape(messages[h]) for h in QUATROT_HINTS if h in messages)
+    count, text = r'(?:\d+|N)', r'(?:[0-9x.]+|[a-z][a-z_0-9]*|SIZE|CLASS)'
+    out = []
+    for name in QUATROT:
+        if name not in messages:
+            continue
+        parts = re.split(r'(%s%s|%d|%s)', messages[name])
+        pattern = ''.join({'%s%s': f'{text}(?P<hint>{hints})?', '%d': count, '%s': text}.get(
+            p, re.escape(p)) for p in parts)
+        # The format cut short at a word's end, then " ...": the start of
+        # a message (help text).
+        cuts = [''.join({'%s%s': text, '%d': count, '%s': text}.get(p, re.escape(p))
+                        for p in parts[:i]) + re.escape(parts[i][:j])
+                for i in range(0, len(parts), 2) for j in range(len(parts[i]))
+                if parts[i][j] == ' ' and parts[i][:j].strip()]
+        out.append((name, re.compile(pattern), [re.compile(c + r' \.\.\.') for c in cuts]))
+    return out
+
+
+def instance_of(copy, messages):
+    """The names of the format (and hint) a copy is a message of, or None."""
+    by_text = {v: k for k, v in messages.items()}
+    for name, pattern, cuts in instance_patterns(messages):
+        m = pattern.fullmatch(copy)
+        if m:
+            hint = m.groupdict().get('hint')
+            return {name} | ({by_text[hint]} if hint else set())
+        if any(c.fullmatch(copy) for c in cuts):
+            return {name}
+    return None
 
 
 def read_messages(text):
@@ -127,6 +234,10 @@ def check_place(place, text, messages, findings):
         line = text.count('\n', 0, m.start(1)) + 1
         if copy in by_text:
             found.add(by_text[copy])
+            continue
+        names = instance_of(copy, messages) if what in SHOWN else None
+        if names:
+            found |= names
             continue
         near = difflib.get_close_matches(copy, list(by_text), 1, 0.5)
         hint = f' (nearest: {by_text[near[0]]} "{near[0]}")' if near else ''
@@ -174,11 +285,23 @@ def self_test(root):
     # A message edited in messages.h alone shows at every copy.
     with open(f'{root}/{HEADER}', encoding='utf-8') as f:
         header = f.read()
-    edited = header.replace('"only real data allowed"', '"only real data are allowed"')
-    reported = {f.split(':')[0] for f in check(root, (HEADER, edited))}
-    for path in ('quatmul/quatmul.cpp', 'signum/signum.m', 'README.md'):
-        if path not in reported:
-            failures.append(f'{HEADER}: a message edited there alone is not reported in {path}')
+    quatrot_paths = ('quatrot/quatrot.cpp', 'quatrot/quatrot.m', 'check/quat_refusal_cases.m')
+    for old, new, paths in (
+            ('"only real data allowed"', '"only real data are allowed"',
+             ('quatmul/quatmul.cpp', 'signum/signum.m', 'README.md')),
+            ('"Q must be double or single; it is %s"', '"Q must be single or double; it is %s"',
+             quatrot_paths),
+            ('"quaternion_mex:quatrot:sizes"', '"quaternion_mex:quatrot:size"',
+             quatrot_paths + ('README.md',)),
+            ('": reshape(Q, 1, 1, 4) makes one quaternion"',
+             '": reshape(Q, 1, 1, 4) is one quaternion"', quatrot_paths + ('README.md',))):
+        if old not in header:
+            failures.append(f'{HEADER}: no {old} to edit')
+            continue
+        reported = {f.split(':')[0] for f in check(root, (HEADER, header.replace(old, new)))}
+        for path in paths:
+            if path not in reported:
+                failures.append(f'{HEADER}: {old} edited there alone is not reported in {path}')
     for f in failures:
         print(f'self-test: {f}')
     if not failures:
