@@ -15,7 +15,12 @@ mkdir -p "$work"
 export ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
-for module in quatmul signum quatrot; do
+# The modules, from the functions' one list (check/quat_functions.m).
+read -r -a modules < <(sed -n "s/^names = {\(.*\)};/\1/p" \
+  "$(dirname "$0")/../check/quat_functions.m" | tr -d "',")
+((${#modules[@]})) || { echo "check/quat_functions.m names no function" >&2; exit 1; }
+
+for module in "${modules[@]}"; do
   target=$build/fuzz/${module}_fuzz
   log=$work/$module.log
   mkdir -p "$work/$module"
