@@ -21,11 +21,11 @@ octave-cli --norc --no-history --quiet --no-window-system \
   2> >(grep -v "ignoring const execution_exception& while preparing to exit" >&2)
 cat <<EOF
 
-The module files: $PWD/build/mex/quatmul.mexa64 and signum.mexa64.
+The module files: $PWD/build/mex/quatmul.mexa64, signum.mexa64 and quatrot.mexa64.
 The folder to add to the path, in MATLAB and in GNU Octave alike: $folder
 (the release zip's folder for Linux: the modules, their help files and M code,
 and x86_64/ with Octave's module files and bridges; cmake --install build
 --prefix DIR lays out the same folder as DIR/quaternion-mex).
-  MATLAB:  addpath('$folder'); C = quatmul(A, B); S = signum(A); help quatmul
+  MATLAB:  addpath('$folder'); C = quatmul(A, B); S = signum(A); R = quatrot(Q, V); help quatrot
   Octave:  octave --eval "addpath('$folder'); C = quatmul(A, B)"
 EOF

@@ -1,4 +1,4 @@
-## A short tour of quatmul and signum in GNU Octave: run by build.sh with
+## A short tour of quatmul, signum and quatrot in GNU Octave: run by build.sh with
 ## the built folder on the path, as
 ##   octave-cli --norc --eval "addpath('build/quaternion-mex'); source('demo/demo.m')"
 1;
@@ -30,7 +30,7 @@ function yes = same_bits (X, Y)
         && all (typecast (X(:), "uint64") == typecast (Y(:), "uint64") | (isnan (X(:)) & isnan (Y(:))));
 endfunction
 
-printf ("quatmul and signum in %s %s, from %s\n\n", "GNU Octave", OCTAVE_VERSION,
+printf ("quatmul, signum and quatrot in %s %s, from %s\n\n", "GNU Octave", OCTAVE_VERSION,
         fileparts (which ("quatmul")));
 
 i = cat (3, 0, 1, 0, 0);
@@ -83,3 +83,34 @@ t_dbl = time_of (@() 2 * A, runs);
 printf ("time of signum of a 1000x1000x4 double array:\n");
 printf ("  signum(A)                              %8.2f ms\n", t_sig);
 printf ("  Octave's 2*A, the same bytes moved     %8.2f ms  (signum %.2f times this)\n", t_dbl, t_sig / t_dbl);
+
+## quatrot: a point cloud turned by a series of rotations, every point by
+## every rotation, without copies: 500 unit quaternions (500x1x4) over
+## 2000 points (1x2000x3) give 500x2000x3, held to two quatmul calls on
+## the expanded copies, and timed against a loop of rotation matrices.
+Qs = signum (randn (500, 1, 4));
+Pts = randn (1, 2000, 3);
+Rot = quatrot (Qs, Pts);
+X = repmat (Qs, 1, 2000);
+W = repmat (Pts, 500, 1);
+Cw = quatmul (quatmul (X, cat (3, zeros (500, 2000), W)), X .* cat (3, 1, -1, -1, -1));
+if (! same_bits (Rot, Cw(:,:,2:4)))
+  error ("quatrot(Q, P) differs from two quatmul calls on the expanded copies");
+endif
+printf ("\n500 rotations of 2000 points: quatrot(Q, P) equals two quatmul calls on repmat copies bit for bit\n");
+function R = matrix_loop (Qs, Pts)
+  K = reshape (Pts, [], 3);
+  R = zeros (rows (Qs), rows (K), 3);
+  for t = 1:rows (Qs)
+    q = squeeze (Qs(t, 1, :));
+    a = q(1); b = q(2); c = q(3); d = q(4);
+    M = [a^2+b^2-c^2-d^2, 2*(b*c-a*d), 2*(b*d+a*c);
+         2*(b*c+a*d), a^2-b^2+c^2-d^2, 2*(c*d-a*b);
+         2*(b*d-a*c), 2*(c*d+a*b), a^2-b^2-c^2+d^2];
+    R(t, :, :) = reshape (K * M', 1, [], 3);
+  endfor
+endfunction
+t_rot = time_of (@() quatrot (Qs, Pts), runs);
+t_loop = time_of (@() matrix_loop (Qs, Pts), runs);
+printf ("  quatrot(Q, P)                          %8.2f ms\n", t_rot);
+printf ("  a loop of rotation matrices            %8.2f ms  (%.1f times quatrot's)\n", t_loop, t_loop / t_rot);
