@@ -19,7 +19,8 @@
 // once, along the first extent: the loop over positions (lanes.h) runs the
 // formula on AVX2 vectors from the first position where the CPU and the
 // operating system run them, on SSE2 (or NEON) vectors otherwise, and on
-// single elements for the last few positions. An operand that is not
+// single elements for the last few positions; the AVX2 loop asks for the
+// input planes' lines 1 KiB ahead, once per line. An operand that is not
 // expanded along the first extent is read position by position; one that is
 // (a single row) gives every lane the same element. Nothing is copied: where
 // both operands are either of R's shape or a single position the whole
@@ -192,6 +193,19 @@ inline V at(const T *plane, std::ptrdiff_t p) {
     return splat<V>(plane);
 }
 
+// How far ahead of its position the AVX2 loop asks for each input plane: the
+// loads of a position then find its lines in cache, rather than waiting on
+// memory between the arithmetic of one position and the next.
+// 1 KiB: measured best between 256 B and 2 KiB from 10^6 positions up.
+constexpr std::ptrdiff_t kAheadBytes = 1024;
+
+// Asks for the line kAheadBytes past position p of a plane read position by
+// position (Step); nothing for a plane read as one element.
+template <bool Step, class T>
+inline void prefetchAhead(const T *plane, std::ptrdiff_t p) {
+  if constexpr (Step) __builtin_prefetch(plane + p + kAheadBytes / std::ptrdiff_t(sizeof(T)));
+}
+
 // columns runs of rows positions of R, run n from r + n·rows on; its
 // quaternions from q + n·qColumn and its vectors from v + n·vColumn (0: the
 // same column for every run), each read position by position (QStep, VStep)
@@ -207,6 +221,19 @@ void rotateRuns(const T *q, std::ptrdiff_t qColumn, std::ptrdiff_t PQ, const T *
         using V = decltype(lanes);
         const T *x = q + n * qColumn, *w = v + n * vColumn;
         T *c = r + n * rows;
+        // Once per 64-byte line of AVX2 vectors, and only within the run.
+        if constexpr (sizeof(V) == 32) {
+          if ((p & (64 / std::ptrdiff_t(sizeof(T)) - 1)) == 0 &&
+              rows - p > kAheadBytes / std::ptrdiff_t(sizeof(T))) {
+            prefetchAhead<QStep>(x, p);
+            prefetchAhead<QStep>(x + PQ, p);
+            prefetchAhead<QStep>(x + 2 * PQ, p);
+            prefetchAhead<QStep>(x + 3 * PQ, p);
+            prefetchAhead<VStep>(w, p);
+            prefetchAhead<VStep>(w + PV, p);
+            prefetchAhead<VStep>(w + 2 * PV, p);
+          }
+        }
         const V x0 = at<QStep, V>(x, p), x1 = at<QStep, V>(x + PQ, p),
                 x2 = at<QStep, V>(x + 2 * PQ, p), x3 = at<QStep, V>(x + 3 * PQ, p);
         const V w1 = at<VStep, V>(w, p), w2 = at<VStep, V>(w + PV, p),
