@@ -34,14 +34,14 @@ namespace {
 // Room for a size's text: 16 extents of up to 10 digits, their separators,
 // "x..." and the terminating zero.
 constexpr int kSizeTextBytes = 16 * 11 + 4 + 1;
-bool hasPlanes(const mxArray *array, int planes);
+const int *extentsWithPlanes(const mxArray *array, int planes);
 bool expand(int a, int b);
 const char *sizeText(const mxArray *array, char *text);
 const char *shapeHint(const mxArray *array, int planes);
 bool isFloat(const mxArray *array);
 const char *className(const mxArray *array);
 template <class T>
-void _mexFunction(mxArray *plhs[], const mxArray *Q, const mxArray *V);
+void _mexFunction(mxArray *plhs[], const mxArray *Q, const mxArray *V, const int *q, const int *v);
 }  // namespace
 
 // The call's checks, in the order they are tried; the first failure ends it
@@ -57,15 +57,16 @@ void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[]) {
   const mxArray *Q = prhs[0];
   const mxArray *V = prhs[1];
   char qSize[kSizeTextBytes], vSize[kSizeTextBytes];
-  if (!hasPlanes(Q, 4))
+  const int *q = extentsWithPlanes(Q, 4);
+  if (q == nullptr)
     mexErrMsgIdAndTxt("quaternion_mex:quatrot:Qshape",
                       "Q must be an MxNx4 array of quaternions; it is %s%s", sizeText(Q, qSize),
                       shapeHint(Q, 4));
-  if (!hasPlanes(V, 3))
+  const int *v = extentsWithPlanes(V, 3);
+  if (v == nullptr)
     mexErrMsgIdAndTxt("quaternion_mex:quatrot:Vshape",
                       "V must be an MxNx3 array of vectors; it is %s%s", sizeText(V, vSize),
                       shapeHint(V, 3));
-  const int *q = mxGetDimensions_700(Q), *v = mxGetDimensions_700(V);
   if (!expand(q[0], v[0]) || !expand(q[1], v[1]))
     mexErrMsgIdAndTxt(
         "quaternion_mex:quatrot:sizes",
@@ -87,16 +88,20 @@ void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[]) {
                       "Q and V must be of one class; Q is %s and V is %s", className(Q),
                       className(V));
   if (mxGetClassID(Q) == mxDOUBLE_CLASS)
-    _mexFunction<double>(plhs, Q, V);
+    _mexFunction<double>(plhs, Q, V, q, v);
   else
-    _mexFunction<float>(plhs, Q, V);
+    _mexFunction<float>(plhs, Q, V, q, v);
 }
 
 namespace {
 
 // What the checks ask.
-bool hasPlanes(const mxArray *array, int planes) {
-  return mxGetNumberOfDimensions_700(array) == 3 && mxGetDimensions_700(array)[2] == planes;
+// The extents of an array of three with the given number of planes, or
+// none: asked once, since each answer of the host's is a block of its own.
+const int *extentsWithPlanes(const mxArray *array, int planes) {
+  if (mxGetNumberOfDimensions_700(array) != 3) return nullptr;
+  const int *extents = mxGetDimensions_700(array);
+  return extents[2] == planes ? extents : nullptr;
 }
 
 bool expand(int a, int b) { return a == b || a == 1 || b == 1; }
@@ -171,8 +176,7 @@ void rotateColumns(const T *q, const T *v, T *r, int M, int N, int K, int L, int
 
 // Creates the rows×columns×3 result in output slot 0 and fills it.
 template <class T>
-void _mexFunction(mxArray *plhs[], const mxArray *Q, const mxArray *V) {
-  const int *q = mxGetDimensions_700(Q), *v = mxGetDimensions_700(V);
+void _mexFunction(mxArray *plhs[], const mxArray *Q, const mxArray *V, const int *q, const int *v) {
   const int M = q[0], N = q[1], K = v[0], L = v[1];
   const int rows = M == 1 ? K : M, columns = N == 1 ? L : N;
   const int resultExtents[3] = {rows, columns, 3};
