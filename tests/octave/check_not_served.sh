@@ -19,7 +19,7 @@ mkdir -p "$work"
 # configured for (empty: Octave's own answer)
 copies=(
   no-interface "sed -i 's/^  interfaces = {.*};\$/  interfaces = {};/' private/quat_load_bridge.m" ""
-  no-modules   "rm $cpu/quatmul.mex $cpu/signum.mex"                                           ""
+  no-modules   "rm $cpu/*.mex"                                                                 ""
   macos        ""                                                                               "$cpu-apple-darwin23.4.0"
   windows      ""                                                                               "$cpu-w64-mingw32"
 )
