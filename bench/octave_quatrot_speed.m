@@ -19,44 +19,20 @@
 ## sourcing to change them. The M code's one-time warning is turned off.
 1;
 
-## The time per call of way WAY, in ms: one call untimed, then CALLS timed
-## ones, each result kept as a user's loop keeps it.
+## The time per call of way WAY, in ms (quat_time_per_call).
 function ms = time_per_call (way, calls, Q, P, Pm, M)
   switch (way)
-    case "quatrot"
-      R = quatrot (Q, P);
-      tic ();
-      for c = 1:calls
-        R = quatrot (Q, P);
-      endfor
+    case {"quatrot", "quatmul"}
+      ms = quat_time_per_call (way, Q, P, calls);
     case "matrices"
-      R = matrices (Pm, M);
-      tic ();
-      for c = 1:calls
-        R = matrices (Pm, M);
-      endfor
+      ms = quat_time_per_call (@matrices, Pm, M, calls);
     case "two quatmul"
-      R = two_quatmul (Q, P);
-      tic ();
-      for c = 1:calls
-        R = two_quatmul (Q, P);
-      endfor
+      ms = quat_time_per_call (@two_quatmul, Q, P, calls);
     case "A + B"
-      R = P + Pm;
-      tic ();
-      for c = 1:calls
-        R = P + Pm;
-      endfor
-    case "quatmul"
-      R = quatmul (Q, P);
-      tic ();
-      for c = 1:calls
-        R = quatmul (Q, P);
-      endfor
+      ms = quat_time_per_call (way, P, Pm, calls);
     otherwise
       error ("time_per_call: unknown way %s", way);
   endswitch
-  ms = 1000 * toc () / calls;
 endfunction
 
 ## The loop of rotation matrices: M(:,:,t) turns the rows of Pm.
@@ -120,6 +96,7 @@ if (! exist ("CLASS", "var"))
 endif
 FOLDER = canonicalize_file_name (FOLDER);
 addpath (FOLDER);
+addpath (fileparts (mfilename ("fullpath")));   # quat_time_per_call
 warning ("off", "quaternion_mex:portable");
 if (exist ("quatrot") == 3)
   serves = "module";

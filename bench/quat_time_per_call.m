@@ -1,9 +1,25 @@
 ## ms = quat_time_per_call (OP, A, B, CALLS): one call of OP untimed, then
 ## CALLS timed ones; the time per call, in ms. OP is "quatmul" (A, B),
-## "signum" (A), "A + B" or "2*A", each result kept as a user's loop keeps
-## it. Used by octave_speed.m and octave_m_code_speed.m.
+## "quatrot" (A, B), "signum" (A), "A + B", "2*A" or a function handle
+## called as OP (A, B), each result kept as a user's loop keeps it. Used by
+## octave_speed.m, octave_m_code_speed.m and octave_quatrot_speed.m.
 function ms = quat_time_per_call (op, A, B, calls)
+  if (is_function_handle (op))
+    C = op (A, B);
+    tic ();
+    for c = 1:calls
+      C = op (A, B);
+    endfor
+    ms = 1000 * toc () / calls;
+    return;
+  endif
   switch (op)
+    case "quatrot"
+      C = quatrot (A, B);
+      tic ();
+      for c = 1:calls
+        C = quatrot (A, B);
+      endfor
     case "quatmul"
       C = quatmul (A, B);
       tic ();
