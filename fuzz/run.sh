@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # fuzz/run.sh BUILD_DIR [SECONDS]
 # Runs each module's fuzz target of a fuzz build (preset fuzz) for SECONDS
-# (default 45), starting from the seeds in fuzz/corpus, and fails on the
-# first crash, sanitizer report or wrong result. What the runs found stays in
+# (default 45), all at once, starting from the seeds in fuzz/corpus, and
+# fails on the first crash, sanitizer report or wrong result. What the runs found stays in
 # BUILD_DIR/fuzz-work (new inputs, and any crashing one); the seeds are not
 # changed. Prints each target's executions and coverage.
 set -euo pipefail
@@ -20,14 +20,24 @@ read -r -a modules < <(sed -n "s/^names = {\(.*\)};/\1/p" \
   "$(dirname "$0")/../check/quat_functions.m" | tr -d "',")
 ((${#modules[@]})) || { echo "check/quat_functions.m names no function" >&2; exit 1; }
 
+# Every target at once, each for SECONDS: they share the machine's cores,
+# and the step takes one target's time rather than the sum.
+declare -A pids
+for module in "${modules[@]}"; do
+  mkdir -p "$work/$module"
+  echo "fuzzing $module for ${seconds}s (log: $work/$module.log)"
+  "$build/fuzz/${module}_fuzz" -max_total_time="$seconds" -max_len=512 -timeout=10 \
+    -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$work/$module-" \
+    "$work/$module" "$seeds/$module" >"$work/$module.log" 2>&1 &
+  pids[$module]=$!
+done
+# A target that fails ends the others: its report is the one that matters.
+trap 'kill "${pids[@]}" 2>/dev/null || true' EXIT
+
 for module in "${modules[@]}"; do
   target=$build/fuzz/${module}_fuzz
   log=$work/$module.log
-  mkdir -p "$work/$module"
-  echo "fuzzing $module for ${seconds}s (log: $log)"
-  if ! "$target" -max_total_time="$seconds" -max_len=512 -timeout=10 -rss_limit_mb=2048 \
-    -print_final_stats=1 -artifact_prefix="$work/$module-" "$work/$module" "$seeds/$module" \
-    >"$log" 2>&1; then
+  if ! wait "${pids[$module]}"; then
     tail -n 60 "$log"
     echo "FAIL: $module fuzz target (input kept as $work/$module-*)"
     exit 1

@@ -27,7 +27,7 @@ void checkPastTheBound(int rows, int columns, bool expandV) {
   // Q: one quaternion per slot (rows×1×4), or one for all (1×1×4) against
   // an aliased V.
   const int qRows = expandV ? rows : 1;
-  const std::vector<T> q = harness::specialRichValues<T>(size_t(qRows) * 4, random);
+  const std::vector<T> q = robust::ordinaryValues<T>(size_t(qRows) * 4, random);
   Array Q(classOf<T>(), {qRows, 1, 4});
   Q.set(q);
   const auto planes = robust::planeValues<T>(3, random);
@@ -35,7 +35,7 @@ void checkPastTheBound(int rows, int columns, bool expandV) {
   Array V;
   if (expandV) {
     V = Array(classOf<T>(), {1, columns, 3});
-    v = harness::specialRichValues<T>(v.size(), random);
+    v = robust::ordinaryValues<T>(v.size(), random);
     V.set(v);
   } else {
     V = robust::aliased<T>(rows, columns, 3, planes);

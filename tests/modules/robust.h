@@ -35,12 +35,25 @@ harness::Array aliased(int M, int N, int K, const std::vector<std::vector<T>> &p
   return array;
 }
 
-// Values rich in special ones for each of K aliased planes.
+// Ordinary values, of magnitude below 2 and none of them special: the
+// arrays past the bound test where the module reads and writes, which any
+// distinct values show, and under QEMU such values take the host's own
+// floating point rather than its slower emulation of special cases (a
+// quarter of the time). Special values are the value tables' and the fuzz
+// targets' to test.
+template <class T>
+std::vector<T> ordinaryValues(size_t count, std::mt19937_64 &random) {
+  std::uniform_real_distribution<double> value(-2.0, 2.0);
+  std::vector<T> values(count);
+  for (T &v : values) v = static_cast<T>(value(random));
+  return values;
+}
+
+// Ordinary values for each of K aliased planes.
 template <class T>
 std::vector<std::vector<T>> planeValues(int K, std::mt19937_64 &random) {
   std::vector<std::vector<T>> planes;
-  for (int k = 0; k < K; ++k)
-    planes.push_back(harness::specialRichValues<T>(kPeriod / sizeof(T), random));
+  for (int k = 0; k < K; ++k) planes.push_back(ordinaryValues<T>(kPeriod / sizeof(T), random));
   return planes;
 }
 
