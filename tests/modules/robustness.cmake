@@ -1,7 +1,8 @@
 # Included by tests/CMakeLists.txt: the modules from several threads at once
 # and on arrays past the 32-bit bound, and the test programs under valgrind.
-# Under QEMU an array past the bound takes up to a minute rather than seconds: there
-# each module meets one, its single-precision case, beside the threads.
+# Under QEMU an array past the bound takes up to a minute rather than
+# seconds: there each module meets one, its single-precision case, beside
+# the threads.
 find_package(Threads REQUIRED)
 if(QUAT_EMULATED)
   set(robust_test_filter --gtest_filter=*Threads*:*Beyond32Bit.*Single)
