@@ -15,8 +15,8 @@
 // by mxCreateNumericArray into one of their own when the call returns.
 // Built with QUAT_RESULTS_FROM_INTERPRETER (the bridge for that interface),
 // a large real double or single result is therefore made by the interpreter
-// itself, as builtin("zeros", extents, class) through mexCallMATLAB: an
-// array of Octave's own, handed back as it is. Small results, complex ones,
+// itself, as a sum over an empty extent through mexCallMATLAB: an array of
+// Octave's own, zero-filled, handed back as it is. Small results, complex ones,
 // and any array that comes back not exactly as asked take the plain
 // mxCreateNumericArray. Octave 10 and later (liboctmex) hand a plain result
 // back as it is, so their bridge makes every result the plain way.
@@ -77,8 +77,8 @@ void *allocate(size_t bytes) {
 // the interpreter costs a fixed time, the copy it saves grows with the
 // element count: these are the crossovers measured in Octave 7.3, where
 // the interpreter's array comes back without the copy.
-constexpr OctaveSize doubleFrom = 65536;
-constexpr OctaveSize singleFrom = 20480;
+constexpr OctaveSize doubleFrom = 20480;
+constexpr OctaveSize singleFrom = 16384;
 
 // A real double or single result of at least that many elements; no
 // extent negative or zero.
@@ -111,17 +111,23 @@ bool exactly(const mxArray *array, int ndim, const int *dims, mxClassID classid)
   return mxGetData(array) != nullptr;
 }
 
-// builtin("zeros", [dims], class): a new zero-filled array of the
-// interpreter's own, whose only reference is the one handed back here (zeros
-// makes a fresh array on every call; builtin passes over any zeros.m on the
-// path, and what a builtin.m of the user's own hands back is checked as
-// below, though not for sharing). Null, the array destroyed, when it is not
-// exactly as asked.
+// builtin("sum", E, ndim + 1) of an empty array E of the class, its
+// extents dims then 0: a new array of dims, every element +0, of the
+// interpreter's own, whose only reference is the one handed back here (a
+// sum makes a fresh array on every call). Octave 6 to 9 zero every new array
+// as they make it, and a sum over an empty extent adds one fast fill, where
+// zeros() goes over it again element by element (taking 2 to 4 times as
+// long). builtin passes over any sum.m on the path, and what a builtin.m of
+// the user's own hands back is checked as below, though not for sharing.
+// Null, the array destroyed, when it is not exactly as asked.
 mxArray *interpreterZeros(int ndim, const int *dims, mxClassID classid) {
-  mxArray *in[3] = {mxCreateString("zeros"), mxCreateDoubleMatrix(1, ndim, mxREAL),
-                    mxCreateString(classid == mxDOUBLE_CLASS ? "double" : "single")};
-  double *extents = mxGetPr(in[1]);
-  for (int d = 0; d < ndim; ++d) extents[d] = dims[d];
+  auto *empty = static_cast<OctaveSize *>(allocate((ndim + 1) * sizeof(OctaveSize)));
+  for (int d = 0; d < ndim; ++d) empty[d] = dims[d];
+  empty[ndim] = 0;
+  mxArray *in[3] = {mxCreateString("sum"), mxCreateNumericArray(ndim + 1, empty, classid, mxREAL),
+                    mxCreateDoubleMatrix(1, 1, mxREAL)};
+  mxFree(empty);
+  *mxGetPr(in[2]) = ndim + 1;
   mxArray *out[1] = {nullptr};
   const int status = mexCallMATLAB(1, out, 3, in, "builtin");
   for (mxArray *argument : in) mxDestroyArray(argument);

@@ -112,7 +112,7 @@ else
       full = true;
     end_try_catch
   until (full)
-  ## Octave's own words: those of its zeros, where the interpreter makes the
+  ## Octave's own words: those of its sum, where the interpreter makes the
   ## result (Octave 6 to 9), those of its mxCreateNumericArray from Octave 10.
   if (compare_versions (OCTAVE_VERSION, "10", "<"))
     words = "out of memory or dimension too large for Octave's index type";

@@ -6,7 +6,7 @@
 ## sides of the threshold; what Octave does with such an array (its data
 ## written through mxGetData arrive in the value returned, at the same
 ## address); no result sharing storage with any other value; a user's
-## zeros.m on the path; clear all.
+## zeros.m and sum.m on the path; clear all.
 1;
 
 ## The MEX interface of this Octave, as the process shows it: "octmexN" for
@@ -24,9 +24,9 @@ endfunction
 ## many elements is made by the interpreter.
 function n = made_from (cls)
   if (strcmp (cls, "double"))
-    n = 65536;
-  else
     n = 20480;
+  else
+    n = 16384;
   endif
 endfunction
 
@@ -122,7 +122,8 @@ endfor
 
 ## A result never shares storage: not with an array the user has just made
 ## of the same extents and class (by zeros, or by the very call the bridge
-## makes), not with earlier results still held, not with their copies.
+## makes: a sum over an empty extent), not with earlier results still
+## held, not with their copies.
 for c = 1:2
   cls = classes{c};
   sz = [150 170 4];
@@ -132,7 +133,7 @@ for c = 1:2
   A2 = quat_random (cls, sz, seed + 2);
   B2 = quat_random (cls, sz, seed + 3);
   Z = zeros (sz, cls);
-  Zb = builtin ("zeros", sz, cls);
+  Zb = builtin ("sum", zeros ([sz 0], cls), numel (sz) + 1);
   C = quatmul (A, B);
   D = C;
   C2 = quatmul (A2, B2);
@@ -159,14 +160,16 @@ for c = 1:2
   quat_expect (numel (unique (at)) == numel (at), "%s: a new result shares its data with a live array", cls);
 endfor
 
-## A user's zeros.m on the path (one that hands out one shared array) never
-## stands in for Octave's own.
-global QUAT_USER_ZEROS_CALLED
+## A user's zeros.m and sum.m on the path (each handing out one shared
+## array) never stand in for Octave's own.
+global QUAT_USER_ZEROS_CALLED QUAT_USER_SUM_CALLED
 shadow = fullfile (fileparts (mfilename ("fullpath")), "shadow");
 warning ("off", "Octave:shadowed-function");
 addpath (shadow);
 quat_expect (isequal (zeros (1, 2), [7 7]), "the user's zeros.m is not in effect: %s", which ("zeros"));
+quat_expect (isequal (sum ([1 2]), 10), "the user's sum.m is not in effect: %s", which ("sum"));
 QUAT_USER_ZEROS_CALLED = [];
+QUAT_USER_SUM_CALLED = [];
 for c = 1:2
   seed += 2;
   A = quat_random (classes{c}, [150 170 4], seed);
@@ -175,10 +178,11 @@ for c = 1:2
   C2 = quatmul (B, A);
   S = signum (A);
   quat_expect (quat_same_bits (C1, quat_ref_quatmul (A, B)) && quat_same_bits (C2, quat_ref_quatmul (B, A))
-               && quat_same_bits (S, quat_ref_signum (A)), "%s with a user's zeros.m: wrong result",
+               && quat_same_bits (S, quat_ref_signum (A)), "%s with a user's zeros.m and sum.m: wrong result",
                classes{c});
 endfor
 quat_expect (isempty (QUAT_USER_ZEROS_CALLED), "the bridge called the user's zeros.m");
+quat_expect (isempty (QUAT_USER_SUM_CALLED), "the bridge called the user's sum.m");
 rmpath (shadow);
 quat_finish ();
 
