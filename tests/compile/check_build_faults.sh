@@ -239,7 +239,22 @@ members() {
   pids=$(pgrep -d, -g "$1") && ps -o stat=,comm=,args= -p "$pids" | awk '$1 !~ /^Z/ { $1 = ""; print substr($0, 2) }'
 }
 compiling() { members "$1" | grep -q '^cc1plus '; }
-checking() { members "$1" | grep -q 'quat_check_build'; }
+# The build's check session under way: its Octave (the process whose
+# arguments end in quat_check_build, not the shell that starts it) started
+# at least 0.3 s ago. A Ctrl-C in the first milliseconds of an Octave's own
+# start-up can leave that Octave hung or crashed (seen with 7.3, whoever
+# starts it), which no build can mend; a user's Ctrl-C rarely falls there,
+# this row's would every time, and under load it did.
+checking() {
+  local pid start now
+  for pid in $(pgrep -g "$1" -f 'quat_check_build$'); do
+    start=$(awk '{ print $22 }' "/proc/$pid/stat" 2>/dev/null) || continue
+    now=$(awk '{ print $1 }' /proc/uptime)
+    awk -v now="$now" -v start="$start" -v tick="$(getconf CLK_TCK)" \
+      'BEGIN { exit !(now - start / tick >= 0.3) }' && return 0
+  done
+  return 1
+}
 # await TEST PGID SECONDS: until TEST PGID holds (status 0) or SECONDS pass.
 await() {
   local test=$1 pgid=$2 n=$(($3 * 50))
