@@ -34,12 +34,6 @@
 
 namespace bench {
 
-void setCounters(benchmark::State &state, std::ptrdiff_t P, double bytes) {
-  state.SetItemsProcessed(state.iterations() * P);
-  state.counters["positions"] = static_cast<double>(P);
-  state.counters["bytes_per_position"] = bytes;
-}
-
 namespace {
 
 using bench::load;
@@ -273,19 +267,7 @@ int main(int argc, char **argv) {
   mallopt(M_TRIM_THRESHOLD, -1);
   // --sizes=1000,30000: the sizes to measure (positions), instead of all.
   std::vector<std::ptrdiff_t> sizes = {1000, 30000, 300000, 10000000};
-  for (int i = 1; i < argc; ++i) {
-    if (std::strncmp(argv[i], "--sizes=", 8) != 0) {
-      std::fprintf(stderr, "unknown argument %s\n", argv[i]);
-      return 2;
-    }
-    sizes.clear();
-    for (const char *s = argv[i] + 8; *s;) {
-      char *end;
-      sizes.push_back(std::strtoll(s, &end, 10));
-      s = *end == ',' ? end + 1 : end;
-      if (end == s && *s) return 2;
-    }
-  }
+  if (!bench::readSizes(argc, argv, &sizes)) return 2;
   const std::map<std::string, MexFunction> files = {
       {"quatmul", load(QUATMUL_FILE)},           {"signum", load(SIGNUM_FILE)},
       {"quatmul_sse2", load(QUATMUL_SSE2_FILE)}, {"signum_sse2", load(SIGNUM_SSE2_FILE)},

@@ -6,6 +6,10 @@
 #include <benchmark/benchmark.h>
 
 #include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "standin.h"
@@ -45,7 +49,34 @@ mxArray *freshArray(std::ptrdiff_t P, int K) {
 
 // Positions and bytes per position of the case, and items (positions) per
 // second, for the reports.
-void setCounters(benchmark::State &state, std::ptrdiff_t P, double bytesPerPosition);
+inline void setCounters(benchmark::State &state, double positions, double bytesPerPosition) {
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(positions));
+  state.counters["positions"] = positions;
+  state.counters["bytes_per_position"] = bytesPerPosition;
+}
+
+// The sizes a program measures (positions): DEFAULTS, or those of
+// --sizes=1000,30000. False, having said why, for any other argument or a
+// size that is not a number.
+inline bool readSizes(int argc, char **argv, std::vector<std::ptrdiff_t> *sizes) {
+  for (int i = 1; i < argc; ++i) {
+    if (std::strncmp(argv[i], "--sizes=", 8) != 0) {
+      std::fprintf(stderr, "unknown argument %s\n", argv[i]);
+      return false;
+    }
+    sizes->clear();
+    for (const char *s = argv[i] + 8; *s;) {
+      char *end;
+      sizes->push_back(std::strtoll(s, &end, 10));
+      if (end == s) {
+        std::fprintf(stderr, "not a size: %s\n", s);
+        return false;
+      }
+      s = *end == ',' ? end + 1 : end;
+    }
+  }
+  return true;
+}
 
 // The peers, on their own arrays of quaternions made from the planes once
 // (untimed); each call writes its results into a fresh host array, like the

@@ -22,12 +22,14 @@
 #include <string>
 #include <vector>
 
+#include "bench.h"
 #include "load.h"
 #include "standin.h"
 
 namespace {
 
 using bench::load;
+using bench::setCounters;
 
 template <class T>
 constexpr mxClassID classOf() {
@@ -59,12 +61,6 @@ Inputs inputs(int M, int N, int K, int L) {
 void destroy(const Inputs &in) {
   mxDestroyArray(in.Q);
   mxDestroyArray(in.V);
-}
-
-void setCounters(benchmark::State &state, double positions, double bytes) {
-  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(positions));
-  state.counters["positions"] = positions;
-  state.counters["bytes_per_position"] = bytes;
 }
 
 void callModule(benchmark::State &state, MexFunction f, const Inputs &in, double positions,
@@ -256,18 +252,7 @@ int main(int argc, char **argv) {
   mallopt(M_MMAP_THRESHOLD, 1 << 30);
   mallopt(M_TRIM_THRESHOLD, -1);
   std::vector<std::ptrdiff_t> sizes = {1000, 10000000};
-  for (int i = 1; i < argc; ++i) {
-    if (std::strncmp(argv[i], "--sizes=", 8) != 0) {
-      std::fprintf(stderr, "unknown argument %s\n", argv[i]);
-      return 2;
-    }
-    sizes.clear();
-    for (const char *s = argv[i] + 8; *s;) {
-      char *end;
-      sizes.push_back(std::strtoll(s, &end, 10));
-      s = *end == ',' ? end + 1 : end;
-    }
-  }
+  if (!bench::readSizes(argc, argv, &sizes)) return 2;
   if (!__builtin_cpu_supports("avx2")) {
     std::fprintf(stderr, "the arithmetic bound needs AVX2\n");
     return 1;
