@@ -269,11 +269,9 @@ inline void check(MexFunction module, const Call &call, const std::vector<size_t
   if (!same) failCall("result differs from the scalar reference");
 }
 
-// The module under test: the file QUAT_FUZZ_MODULE names, else builtPath;
-// loaded as a host does.
-inline MexFunction loadModule(const char *builtPath) {
-  const char *path = std::getenv("QUAT_FUZZ_MODULE");
-  if (path == nullptr) path = builtPath;
+// The mexFunction of the module file at path, loaded as a host does; a
+// file that does not load ends the program.
+inline MexFunction loadFile(const char *path) {
   void *handle = dlopen(path, RTLD_NOW | RTLD_LOCAL);
   if (handle == nullptr) {
     std::fprintf(stderr, "%s\n", dlerror());
@@ -285,6 +283,12 @@ inline MexFunction loadModule(const char *builtPath) {
     std::exit(2);
   }
   return f;
+}
+
+// The module under test: the file QUAT_FUZZ_MODULE names, else builtPath.
+inline MexFunction loadModule(const char *builtPath) {
+  const char *path = std::getenv("QUAT_FUZZ_MODULE");
+  return loadFile(path != nullptr ? path : builtPath);
 }
 
 }  // namespace fuzz

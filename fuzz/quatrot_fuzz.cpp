@@ -139,12 +139,7 @@ fuzz::Expected model(const fuzz::Call &call) {
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
   module = fuzz::loadModule(FUZZ_MODULE_PATH);
-  void *handle = dlopen(FUZZ_QUATMUL_PATH, RTLD_NOW | RTLD_LOCAL);
-  quatmul = handle ? reinterpret_cast<MexFunction>(dlsym(handle, "mexFunction")) : nullptr;
-  if (quatmul == nullptr) {
-    std::fprintf(stderr, "cannot load quatmul from %s\n", FUZZ_QUATMUL_PATH);
-    std::exit(2);
-  }
+  quatmul = fuzz::loadFile(FUZZ_QUATMUL_PATH);
   standinSetFillByte(0x5A);  // an element the module fails to write shows
   return 0;
 }
