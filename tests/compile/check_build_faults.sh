@@ -246,12 +246,10 @@ compiling() { members "$1" | grep -q '^cc1plus '; }
 # starts it), which no build can mend; a user's Ctrl-C rarely falls there,
 # this row's would every time, and under load it did.
 checking() {
-  local pid start now
+  local pid
   for pid in $(pgrep -g "$1" -f 'quat_check_build$'); do
-    start=$(awk '{ print $22 }' "/proc/$pid/stat" 2>/dev/null) || continue
-    now=$(awk '{ print $1 }' /proc/uptime)
-    awk -v now="$now" -v start="$start" -v tick="$(getconf CLK_TCK)" \
-      'BEGIN { exit !(now - start / tick >= 0.3) }' && return 0
+    awk -v tick="$(getconf CLK_TCK)" 'FNR == NR { now = $1; next } { exit !(now - $22 / tick >= 0.3) }' \
+      /proc/uptime "/proc/$pid/stat" 2>/dev/null && return 0
   done
   return 1
 }
@@ -267,6 +265,30 @@ await() {
 # Nothing of the process group PGID but Octave left: no compiler, shell or
 # check session.
 idle() { ! members "$1" | grep -qE '^(cc1plus|g\+\+|x86_64-linux-gn|as|ld|collect2|sh|mkoctfile[^ ]*) |quat_check_build'; }
+
+# start_session ENV...: an interactive Octave in a process group of its
+# own, started in $here with the environment changes ENV (env's words),
+# reading the fifo $rowdir/in and writing $out; sets the caller's pgid and
+# feed. send sends it a line, await_mark waits until it has run all it was
+# sent (the caller's n counts the marks).
+start_session() {
+  mkfifo "$rowdir/in"
+  (cd "$here" && exec env "$@" setsid "$octave" "${options[@]}" --interactive --no-line-editing \
+     <"$rowdir/in" >"$out" 2>&1) &
+  pgid=$!
+  started+=("$pgid")
+  exec {feed}>"$rowdir/in"
+}
+send() { printf '%s\n' "$1" >&"$feed"; }
+await_mark() {
+  n=$((n + 1))
+  send "printf ('\n@@mark%d\n', $n); fflush (stdout);"
+  local wait=6000
+  until grep -q "^@@mark$n\$" "$out"; do
+    ((wait-- > 0)) || { fail "the interactive session did not answer: $(tail -5 "$out")"; return 1; }
+    sleep 0.02
+  done
+}
 
 # --- the rows ---
 
@@ -605,23 +627,7 @@ ADAPTER
 row_interrupt() {
   open_row interrupt
   local out=$rowdir/out feed pgid phase n=0 said
-  mkfifo "$rowdir/in"
-  (cd "$here" && TMPDIR=$tmp exec setsid "$octave" "${options[@]}" --interactive --no-line-editing \
-     <"$rowdir/in" >"$out" 2>&1) &
-  pgid=$!
-  started+=("$pgid")
-  exec {feed}>"$rowdir/in"
-  send() { printf '%s\n' "$1" >&"$feed"; }
-  # await_mark: Octave has run all it was sent so far.
-  await_mark() {
-    n=$((n + 1))
-    send "printf ('\n@@mark%d\n', $n); fflush (stdout);"
-    local wait=6000
-    until grep -q "^@@mark$n\$" "$out"; do
-      ((wait-- > 0)) || { fail "the interactive session did not answer: $(tail -5 "$out")"; return 1; }
-      sleep 0.02
-    done
-  }
+  start_session TMPDIR="$tmp"
   send "more off; PS1 (''); PS2 (''); addpath ('$f');"
   await_mark || return
   for phase in compiling checking; do
@@ -807,22 +813,7 @@ row_install_interrupt() {
   new_row install-interrupt
   local home list version out=$rowdir/out feed pgid n=0 dir
   make_package
-  mkfifo "$rowdir/in"
-  (cd "$here" && exec env -u XDG_CONFIG_HOME -u XDG_DATA_HOME HOME="$home" TMPDIR="$tmp" setsid "$octave" \
-     "${options[@]}" --interactive --no-line-editing <"$rowdir/in" >"$out" 2>&1) &
-  pgid=$!
-  started+=("$pgid")
-  exec {feed}>"$rowdir/in"
-  send() { printf '%s\n' "$1" >&"$feed"; }
-  await_mark() {
-    n=$((n + 1))
-    send "printf ('\n@@mark%d\n', $n); fflush (stdout);"
-    local wait=6000
-    until grep -q "^@@mark$n\$" "$out"; do
-      ((wait-- > 0)) || { fail "the interactive session did not answer: $(tail -5 "$out")"; return 1; }
-      sleep 0.02
-    done
-  }
+  start_session -u XDG_CONFIG_HOME -u XDG_DATA_HOME HOME="$home" TMPDIR="$tmp"
   send "more off; PS1 (''); PS2 (''); $list here0 = pwd ();"
   await_mark || return
   send "pkg install -local '$rowdir/quaternion-mex.tar.gz'"
