@@ -2,7 +2,6 @@
 // arguments, checked against the module's checks in their order (messages,
 // identifiers, the sizes and classes they name) and, for a result, against
 // quatmul's module file (the two-quatmul idiom on the expanded inputs).
-#include <cstdarg>
 
 #include "fuzz_host.h"
 #include "messages.h"
@@ -12,15 +11,6 @@ namespace {
 using namespace messages::quatrot;
 
 MexFunction module, quatmul;
-
-std::string text(const char *format, ...) {
-  char buffer[512];
-  va_list args;
-  va_start(args, format);
-  std::vsnprintf(buffer, sizeof buffer, format, args);
-  va_end(args);
-  return buffer;
-}
 
 std::string sizeOf(const mxArray *a) {
   const int *d = mxGetDimensions_700(a);
@@ -107,26 +97,26 @@ fuzz::Expected model(const fuzz::Call &call) {
     x.identifier = identifier;
     return x;
   };
-  if (call.nrhs != 2) return refuse(kInputsId, text(kInputs, call.nrhs));
-  if (call.nlhs > 1) return refuse(kOutputsId, text(kOutputs, call.nlhs));
+  if (call.nrhs != 2) return refuse(kInputsId, messages::formatted(kInputs, call.nrhs));
+  if (call.nlhs > 1) return refuse(kOutputsId, messages::formatted(kOutputs, call.nlhs));
   const mxArray *Q = call.inputs[0]->array, *V = call.inputs[1]->array;
   const int *q = mxGetDimensions_700(Q), *v = mxGetDimensions_700(V);
   if (mxGetNumberOfDimensions_700(Q) != 3 || q[2] != 4)
-    return refuse(kQshapeId, text(kQshape, sizeOf(Q).c_str(), hintOf(Q, 4)));
+    return refuse(kQshapeId, messages::formatted(kQshape, sizeOf(Q).c_str(), hintOf(Q, 4)));
   if (mxGetNumberOfDimensions_700(V) != 3 || v[2] != 3)
-    return refuse(kVshapeId, text(kVshape, sizeOf(V).c_str(), hintOf(V, 3)));
+    return refuse(kVshapeId, messages::formatted(kVshape, sizeOf(V).c_str(), hintOf(V, 3)));
   const auto expand = [](int a, int b) { return a == b || a == 1 || b == 1; };
   if (!expand(q[0], v[0]) || !expand(q[1], v[1]))
-    return refuse(kSizesId, text(kSizes, sizeOf(Q).c_str(), sizeOf(V).c_str()));
+    return refuse(kSizesId, messages::formatted(kSizes, sizeOf(Q).c_str(), sizeOf(V).c_str()));
   const auto isFloat = [](const mxArray *a) {
     return mxGetClassID(a) == mxDOUBLE_CLASS || mxGetClassID(a) == mxSINGLE_CLASS;
   };
-  if (!isFloat(Q)) return refuse(kClassId, text(kQclass, nameOf(Q)));
-  if (!isFloat(V)) return refuse(kClassId, text(kVclass, nameOf(V)));
+  if (!isFloat(Q)) return refuse(kClassId, messages::formatted(kQclass, nameOf(Q)));
+  if (!isFloat(V)) return refuse(kClassId, messages::formatted(kVclass, nameOf(V)));
   if (mxIsComplex(Q)) return refuse(kComplexId, kQcomplex);
   if (mxIsComplex(V)) return refuse(kComplexId, kVcomplex);
   if (mxGetClassID(Q) != mxGetClassID(V))
-    return refuse(kClassesId, text(kClasses, nameOf(Q), nameOf(V)));
+    return refuse(kClassesId, messages::formatted(kClasses, nameOf(Q), nameOf(V)));
   const int rows = q[0] == 1 ? v[0] : q[0], columns = q[1] == 1 ? v[1] : q[1];
   x.classid = mxGetClassID(Q);
   x.extents = {rows, columns, 3};

@@ -6,7 +6,22 @@
 #ifndef QUAT_HOST_MESSAGES_H
 #define QUAT_HOST_MESSAGES_H
 
+#include <cstdarg>
+#include <cstdio>
+#include <string>
+
 namespace messages {
+
+// A refusal as raised: one of the formats below with what was received
+// (quatrot's are formats; the others hold no %).
+inline std::string formatted(const char *format, ...) {
+  char buffer[512];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(buffer, sizeof buffer, format, args);
+  va_end(args);
+  return buffer;
+}
 
 // Raised by both modules.
 inline constexpr char kOutputs[] = "Wrong number of output arguments.";

@@ -1,6 +1,5 @@
 // quatrot through its built module file and the stand-in host, held to
 // quatmul's module file (the second on the command line): two_quatmuls.h.
-#include <cstdarg>
 #include <cstdio>
 #include <limits>
 #include <string>
@@ -23,14 +22,7 @@ const mxClassID D = mxDOUBLE_CLASS, S = mxSINGLE_CLASS, I32 = mxINT32_CLASS;
 const mxComplexity R = mxREAL, C = mxCOMPLEX;
 
 // A refusal's expected text: its format with the received sizes or classes.
-std::string text(const char *format, ...) {
-  char buffer[512];
-  va_list args;
-  va_start(args, format);
-  std::vsnprintf(buffer, sizeof buffer, format, args);
-  va_end(args);
-  return buffer;
-}
+constexpr auto &text = messages::formatted;
 
 using cases::Refusal;
 
